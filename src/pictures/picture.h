@@ -1,0 +1,51 @@
+#pragma once
+// A picture as the window draws it: a device-independent bitmap in memory.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace panyura::pictures {
+
+// Laid out as a Windows RGBQUAD, so a colour table can be handed to GDI as it is.
+struct Colour {
+    std::uint8_t blue = 0;
+    std::uint8_t green = 0;
+    std::uint8_t red = 0;
+    std::uint8_t reserved = 0;
+};
+
+// Pixel rows as in a bottom-up DIB: the bottom row first, each row padded to a
+// multiple of four bytes. RLE files are decoded to plain rows of their depth;
+// top-down files are turned bottom-up.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;          // 1, 4, 8, 16, 24 or 32; 0 for an empty picture
+    std::vector<Colour> colours;   // the colour table, at most 256 entries
+    bool bitfields = false;        // 16 or 32 bits with the masks below
+    std::uint32_t masks[3] = {};   // red, green, blue
+    std::vector<std::uint8_t> bits;
+
+    bool empty() const { return width == 0 || height == 0; }
+    std::size_t stride() const
+    {
+        return (static_cast<std::size_t>(width) * static_cast<std::size_t>(bitsPerPixel) + 31) / 32 * 4;
+    }
+};
+
+// A picture that cannot be loaded. text() is the exact text the error box shows
+// (before its full stop is added).
+class PictureError : public std::runtime_error {
+public:
+    explicit PictureError(std::wstring text) : std::runtime_error("picture error"), text_(std::move(text)) {}
+    const std::wstring& text() const noexcept { return text_; }
+
+private:
+    std::wstring text_;
+};
+
+}  // namespace panyura::pictures
