@@ -1,0 +1,17 @@
+#pragma once
+// Windows only: loading picture files from the folder "cg" beside the executable.
+#include "picture.h"
+
+#include <string>
+#include <string_view>
+
+namespace panyura::pictures {
+
+// The executable's own full path (GetModuleFileNameW, any length).
+std::wstring executablePath();
+
+// Reads the named picture fresh from disk: the file is opened for reading
+// without sharing. Throws PictureError ("ﾌｧｲﾙ %s は開けません" and the reader's texts).
+Picture loadPicture(std::wstring_view pictureName);
+
+}  // namespace panyura::pictures
