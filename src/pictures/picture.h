@@ -48,4 +48,16 @@ private:
     std::wstring text_;
 };
 
+// The texts of the failures, exactly as the error box shows them.
+namespace error_text {
+inline constexpr std::wstring_view streamRead = L"ｽﾄﾘｰﾑからの読み込みｴﾗｰ";
+inline constexpr std::wstring_view invalidBitmap = L"ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です";
+// "ﾌｧｲﾙ %s は開けません" with the path as built.
+std::wstring cannotOpen(std::wstring_view path);
+}  // namespace error_text
+
+// The colour of the pixel in column x of row y, counted from the top left.
+// Indices past the end of the colour table are black.
+Colour pixelColour(const Picture& picture, int x, int y);
+
 }  // namespace panyura::pictures

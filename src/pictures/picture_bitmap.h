@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,14 @@ private:
 // regular weight, `points` converted at `dpi` pixels per inch, textColour on an
 // opaque white box the size of the text. In a bitmap with a colour table the
 // nearest entries of that table are used. No mark on an empty bitmap.
+// The font of the stamp: regular weight, Shift-JIS character set, height
+// -MulDiv(points, dpi, 72) (8 points are 11 pixels at 96 dpi), no smoothing.
+LOGFONTW stampFont(int points, int dpi, std::wstring_view faceName);
+
+// "Win32 ｴﾗｰ。ｺｰﾄﾞ: %d." and on a second line the system's message for the code;
+// the reader's "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です" when the code is 0.
+std::wstring win32ErrorText(DWORD code);
+
 void stamp(PictureBitmap& bitmap, std::wstring_view text, int points, int dpi, std::wstring_view faceName,
            COLORREF textColour);
 

@@ -14,4 +14,7 @@ std::wstring executablePath();
 // without sharing. Throws PictureError ("ﾌｧｲﾙ %s は開けません" and the reader's texts).
 Picture loadPicture(std::wstring_view pictureName);
 
+// Reads one bitmap file given by its full path, as loadPicture does.
+Picture loadPictureFile(const std::wstring& path);
+
 }  // namespace panyura::pictures

@@ -1,0 +1,264 @@
+#include "bitmap_reader.h"
+
+#include "channel_mask.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace panyura::pictures {
+
+namespace {
+
+// A header may claim any size; these bound what a file can make us allocate.
+// 32768 covers every sensible picture; 256 MiB is 8192 x 8192 at 32 bits.
+constexpr std::int64_t maxDimension = 32768;
+constexpr std::uint64_t maxPixelBytes = std::uint64_t{256} << 20;
+
+constexpr std::uint32_t compressionNone = 0;
+constexpr std::uint32_t compressionRle8 = 1;
+constexpr std::uint32_t compressionRle4 = 2;
+constexpr std::uint32_t compressionBitfields = 3;
+
+[[noreturn]] void failStreamRead() { throw PictureError(std::wstring(error_text::streamRead)); }
+[[noreturn]] void failInvalid() { throw PictureError(std::wstring(error_text::invalidBitmap)); }
+
+std::uint32_t le16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
+std::uint32_t le32(const std::uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::uint64_t rowBytes(std::int64_t width, int bitsPerPixel)
+{
+    return (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bitsPerPixel) + 31) / 32 * 4;
+}
+
+// What the headers say about the pixels.
+struct Layout {
+    std::int64_t width = 0;
+    std::int64_t rows = 0;
+    bool topDown = false;
+    int bitsPerPixel = 0;
+    std::uint32_t compression = compressionNone;
+    std::uint32_t masks[3] = {};
+};
+
+// Row r of the file, counted in file order, lands in this row of the bottom-up picture.
+std::size_t pictureRow(const Layout& layout, std::int64_t fileRow)
+{
+    return static_cast<std::size_t>(layout.topDown ? layout.rows - 1 - fileRow : fileRow);
+}
+
+void copyRows(std::span<const std::uint8_t> data, const Layout& layout, Picture& picture)
+{
+    const std::size_t stride = picture.stride();
+    for (std::int64_t r = 0; r < layout.rows; ++r) {
+        const std::uint64_t start = static_cast<std::uint64_t>(r) * stride;
+        if (start >= data.size()) break;  // the rest stays zero
+        const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(stride, data.size() - start));
+        std::memcpy(picture.bits.data() + pictureRow(layout, r) * stride, data.data() + start, length);
+    }
+}
+
+// 16-bit and bit-field pixels become plain 32-bit ones, which GDI draws fastest
+// and for which it needs no masks.
+void convertToRgb32(std::span<const std::uint8_t> data, const Layout& layout, Picture& picture)
+{
+    const ChannelMask red(layout.masks[0]);
+    const ChannelMask green(layout.masks[1]);
+    const ChannelMask blue(layout.masks[2]);
+    const std::uint64_t sourceStride = rowBytes(layout.width, layout.bitsPerPixel);
+    const std::size_t pixelBytes = static_cast<std::size_t>(layout.bitsPerPixel / 8);
+    const std::size_t stride = picture.stride();
+    for (std::int64_t r = 0; r < layout.rows; ++r) {
+        const std::uint64_t start = static_cast<std::uint64_t>(r) * sourceStride;
+        if (start >= data.size()) break;
+        const std::uint64_t available = std::min<std::uint64_t>(sourceStride, data.size() - start);
+        const std::uint8_t* source = data.data() + start;
+        std::uint8_t* target = picture.bits.data() + pictureRow(layout, r) * stride;
+        for (std::int64_t x = 0; x < layout.width; ++x) {
+            const std::size_t offset = static_cast<std::size_t>(x) * pixelBytes;
+            if (offset + pixelBytes > available) break;  // a pixel cut short stays zero
+            const std::uint32_t pixel = pixelBytes == 2 ? le16(source + offset) : le32(source + offset);
+            target[4 * x] = blue(pixel);
+            target[4 * x + 1] = green(pixel);
+            target[4 * x + 2] = red(pixel);
+        }
+    }
+}
+
+// Run-length data decoded into plain rows. Runs and deltas that leave the
+// picture are clipped at each write, so decoding goes on to the end-of-bitmap
+// marker; data that ends early leaves the rest blank.
+void decodeRle(std::span<const std::uint8_t> data, const Layout& layout, Picture& picture)
+{
+    const bool four = layout.bitsPerPixel == 4;
+    const std::size_t stride = picture.stride();
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+
+    auto put = [&](unsigned index) {
+        if (x >= 0 && x < layout.width && y >= 0 && y < layout.rows) {
+            std::uint8_t* row = picture.bits.data() + pictureRow(layout, y) * stride;
+            if (four) {
+                std::uint8_t& byte = row[static_cast<std::size_t>(x / 2)];
+                byte = x % 2 ? static_cast<std::uint8_t>((byte & 0xF0) | index)
+                             : static_cast<std::uint8_t>((byte & 0x0F) | (index << 4));
+            } else {
+                row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(index);
+            }
+        }
+        ++x;
+    };
+
+    const std::uint64_t size = data.size();
+    std::uint64_t i = 0;
+    while (i + 2 <= size) {
+        const unsigned count = data[i];
+        const unsigned value = data[i + 1];
+        i += 2;
+        if (count > 0) {
+            for (unsigned k = 0; k < count; ++k) put(four ? (k % 2 ? value & 15u : value >> 4) : value);
+            continue;
+        }
+        switch (value) {
+        case 0:  // end of line
+            x = 0;
+            ++y;
+            break;
+        case 1:  // end of bitmap
+            return;
+        case 2:  // delta
+            if (i + 2 > size) return;
+            x += data[i];
+            y += data[i + 1];
+            i += 2;
+            break;
+        default: {  // absolute run of `value` pixels, padded to a 16-bit boundary
+            const std::uint64_t bytes = four ? (value + 1) / 2 : value;
+            for (unsigned k = 0; k < value; ++k) {
+                const std::uint64_t at = i + (four ? k / 2 : k);
+                if (at >= size) return;
+                put(four ? (k % 2 ? data[at] & 15u : data[at] >> 4) : data[at]);
+            }
+            i += bytes + (bytes & 1);
+            break;
+        }
+        }
+    }
+}
+
+Picture decode(std::span<const std::uint8_t> file)
+{
+    if (file.empty()) return Picture{};
+    constexpr std::uint64_t fileHeaderSize = 14;
+    if (file.size() < fileHeaderSize) failStreamRead();
+    if (file[0] != 'B' || file[1] != 'M') failInvalid();
+
+    const std::uint64_t size = file.size();
+    std::uint64_t at = fileHeaderSize;
+    auto need = [&](std::uint64_t bytes) {
+        if (bytes > size - at) failStreamRead();
+    };
+
+    need(4);
+    const std::uint32_t headerSize = le32(file.data() + at);
+    if (headerSize != 12 && headerSize < 40) failInvalid();
+    need(headerSize);
+    const std::uint8_t* header = file.data() + at;
+    at += headerSize;
+
+    Layout layout;
+    std::uint64_t colourCount = 0;
+    unsigned planes = 0;
+    if (headerSize == 12) {
+        layout.width = le16(header + 4);
+        layout.rows = le16(header + 6);
+        planes = le16(header + 8);
+        layout.bitsPerPixel = static_cast<int>(le16(header + 10));
+    } else {
+        layout.width = static_cast<std::int32_t>(le32(header + 4));
+        const std::int64_t height = static_cast<std::int32_t>(le32(header + 8));
+        layout.topDown = height < 0;
+        layout.rows = layout.topDown ? -height : height;  // 64 bits: the most negative height negates safely
+        planes = le16(header + 12);
+        layout.bitsPerPixel = static_cast<int>(le16(header + 14));
+        layout.compression = le32(header + 16);
+        colourCount = le32(header + 32);
+    }
+    if (planes != 1) failInvalid();
+
+    const int bpp = layout.bitsPerPixel;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) failInvalid();
+    switch (layout.compression) {
+    case compressionNone: break;
+    case compressionRle8: if (bpp != 8) failInvalid(); break;
+    case compressionRle4: if (bpp != 4) failInvalid(); break;
+    case compressionBitfields: if (bpp != 16 && bpp != 32) failInvalid(); break;
+    default: failInvalid();
+    }
+    if (layout.width < 0 || layout.width > maxDimension || layout.rows > maxDimension) failInvalid();
+
+    if (layout.compression == compressionBitfields) {
+        // A 40-byte header is followed by the three masks; the longer ones hold them at offset 40.
+        const std::uint8_t* masks = nullptr;
+        if (headerSize == 40) {
+            need(12);
+            masks = file.data() + at;
+            at += 12;
+        } else if (headerSize >= 52) {
+            masks = header + 40;
+        } else {
+            failInvalid();
+        }
+        for (int c = 0; c < 3; ++c) layout.masks[c] = le32(masks + 4 * c);
+    } else if (bpp == 16) {
+        layout.masks[0] = 0x7C00;
+        layout.masks[1] = 0x03E0;
+        layout.masks[2] = 0x001F;
+    }
+
+    if (headerSize == 12) colourCount = bpp <= 8 ? 1u << bpp : 0;
+    else if (colourCount == 0 && bpp <= 8) colourCount = 1u << bpp;
+    if (colourCount > 256) failInvalid();
+    const std::uint64_t entrySize = headerSize == 12 ? 3 : 4;
+
+    const bool toRgb32 = bpp == 16 || layout.compression == compressionBitfields;
+    Picture picture;
+    picture.bitsPerPixel = toRgb32 ? 32 : bpp;
+    const std::uint64_t pixelBytes = rowBytes(layout.width, picture.bitsPerPixel) * static_cast<std::uint64_t>(layout.rows);
+    if (pixelBytes > maxPixelBytes) failInvalid();
+
+    need(colourCount * entrySize);
+    picture.colours.resize(static_cast<std::size_t>(colourCount));
+    for (auto& colour : picture.colours) {
+        colour = Colour{file[at], file[at + 1], file[at + 2], 0};
+        at += entrySize;
+    }
+
+    picture.width = static_cast<int>(layout.width);
+    picture.height = static_cast<int>(layout.rows);
+    if (picture.empty()) return picture;
+    picture.bits.assign(static_cast<std::size_t>(pixelBytes), 0);
+
+    const std::span<const std::uint8_t> data = file.subspan(static_cast<std::size_t>(at));
+    if (toRgb32) convertToRgb32(data, layout, picture);
+    else if (layout.compression == compressionRle8 || layout.compression == compressionRle4) decodeRle(data, layout, picture);
+    else copyRows(data, layout, picture);
+    return picture;
+}
+
+}  // namespace
+
+Picture readBitmap(std::span<const std::uint8_t> file)
+{
+    try {
+        return decode(file);
+    } catch (const std::bad_alloc&) {
+        // Within the limits, but more than this process can hold just now.
+        failInvalid();
+    }
+}
+
+}  // namespace panyura::pictures

@@ -1,0 +1,220 @@
+#include "picture_bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace panyura::pictures {
+
+namespace {
+
+class MemoryDc {
+public:
+    MemoryDc() : dc_(CreateCompatibleDC(nullptr)) {}
+    MemoryDc(const MemoryDc&) = delete;
+    MemoryDc& operator=(const MemoryDc&) = delete;
+    ~MemoryDc()
+    {
+        if (dc_) DeleteDC(dc_);
+    }
+    HDC get() const { return dc_; }
+
+private:
+    HDC dc_;
+};
+
+class Font {
+public:
+    explicit Font(const LOGFONTW& font) : font_(CreateFontIndirectW(&font)) {}
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+    ~Font()
+    {
+        if (font_) DeleteObject(font_);
+    }
+    HFONT get() const { return font_; }
+
+private:
+    HFONT font_;
+};
+
+// Selects an object into a DC for the scope and puts the previous one back.
+class Selection {
+public:
+    Selection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
+    Selection(const Selection&) = delete;
+    Selection& operator=(const Selection&) = delete;
+    ~Selection()
+    {
+        if (ok()) SelectObject(dc_, previous_);
+    }
+    bool ok() const { return previous_ != nullptr && previous_ != HGDI_ERROR; }
+
+private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};
+
+[[noreturn]] void failWin32() { throw PictureError(win32ErrorText(GetLastError())); }
+
+COLORREF toColorRef(const RGBQUAD& entry) { return RGB(entry.rgbRed, entry.rgbGreen, entry.rgbBlue); }
+
+// The entry of the table closest to the colour, the first of equals.
+COLORREF nearestEntry(const RGBQUAD* table, std::size_t count, COLORREF colour)
+{
+    if (count == 0) return colour;
+    long best = -1;
+    COLORREF found = colour;
+    for (std::size_t i = 0; i < count; ++i) {
+        const long dr = long{table[i].rgbRed} - GetRValue(colour);
+        const long dg = long{table[i].rgbGreen} - GetGValue(colour);
+        const long db = long{table[i].rgbBlue} - GetBValue(colour);
+        const long distance = dr * dr + dg * dg + db * db;
+        if (best < 0 || distance < best) {
+            best = distance;
+            found = toColorRef(table[i]);
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+std::wstring win32ErrorText(DWORD code)
+{
+    if (code == 0) return std::wstring(error_text::invalidBitmap);
+    std::wstring text = L"Win32 ｴﾗｰ。ｺｰﾄﾞ: " + std::to_wstring(static_cast<std::int32_t>(code)) + L".\n";
+    wchar_t message[1024] = {};
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                  message, static_cast<DWORD>(std::size(message)), nullptr);
+    while (length > 0 && (message[length - 1] == L'\r' || message[length - 1] == L'\n' || message[length - 1] == L' '))
+        --length;
+    text.append(message, length);
+    return text;
+}
+
+PictureBitmap::PictureBitmap(const Picture& picture)
+{
+    if (picture.empty()) return;
+
+    const std::size_t colourCount = std::min<std::size_t>(picture.colours.size(), 256);
+    const std::size_t maskBytes = picture.bitfields ? sizeof(picture.masks) : 0;
+    info_.assign(sizeof(BITMAPINFOHEADER) + maskBytes + colourCount * sizeof(RGBQUAD), 0);
+
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = picture.width;
+    header.biHeight = picture.height;  // bottom-up, as the picture keeps its rows
+    header.biPlanes = 1;
+    header.biBitCount = static_cast<WORD>(picture.bitsPerPixel);
+    header.biCompression = picture.bitfields ? BI_BITFIELDS : BI_RGB;
+    header.biClrUsed = static_cast<DWORD>(colourCount);
+    std::memcpy(info_.data(), &header, sizeof header);
+    if (maskBytes) std::memcpy(info_.data() + sizeof header, picture.masks, maskBytes);
+    static_assert(sizeof(Colour) == sizeof(RGBQUAD));
+    if (colourCount) std::memcpy(info_.data() + sizeof header + maskBytes, picture.colours.data(), colourCount * sizeof(RGBQUAD));
+
+    SetLastError(0);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, info(), DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap || !bits) {
+        const DWORD code = GetLastError();
+        if (bitmap) DeleteObject(bitmap);
+        info_.clear();
+        throw PictureError(win32ErrorText(code));
+    }
+    bitmap_ = bitmap;
+    bits_ = bits;
+    const std::size_t size = picture.stride() * static_cast<std::size_t>(picture.height);
+    std::memcpy(bits_, picture.bits.data(), std::min(size, picture.bits.size()));
+}
+
+PictureBitmap::PictureBitmap(PictureBitmap&& other) noexcept
+    : info_(std::move(other.info_)),
+      bitmap_(std::exchange(other.bitmap_, nullptr)),
+      bits_(std::exchange(other.bits_, nullptr))
+{
+    other.info_.clear();
+}
+
+PictureBitmap& PictureBitmap::operator=(PictureBitmap&& other) noexcept
+{
+    if (this != &other) {
+        if (bitmap_) DeleteObject(bitmap_);
+        info_ = std::move(other.info_);
+        other.info_.clear();
+        bitmap_ = std::exchange(other.bitmap_, nullptr);
+        bits_ = std::exchange(other.bits_, nullptr);
+    }
+    return *this;
+}
+
+PictureBitmap::~PictureBitmap()
+{
+    if (bitmap_) DeleteObject(bitmap_);
+}
+
+int PictureBitmap::width() const { return empty() ? 0 : info()->bmiHeader.biWidth; }
+int PictureBitmap::height() const { return empty() ? 0 : info()->bmiHeader.biHeight; }
+
+const BITMAPINFO* PictureBitmap::info() const
+{
+    return info_.empty() ? nullptr : reinterpret_cast<const BITMAPINFO*>(info_.data());
+}
+
+LOGFONTW stampFont(int points, int dpi, std::wstring_view faceName)
+{
+    LOGFONTW font{};
+    font.lfHeight = -MulDiv(points, dpi, 72);
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = SHIFTJIS_CHARSET;
+    font.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    // Crisp glyphs as the small bitmap faces draw them; smoothing would also
+    // mix colours a picture with a colour table does not have.
+    font.lfQuality = NONANTIALIASED_QUALITY;
+    font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    const std::size_t length = std::min<std::size_t>(faceName.size(), LF_FACESIZE - 1);
+    std::copy_n(faceName.data(), length, font.lfFaceName);
+    return font;
+}
+
+void stamp(PictureBitmap& bitmap, std::wstring_view text, int points, int dpi, std::wstring_view faceName,
+           COLORREF textColour)
+{
+    if (bitmap.empty() || text.empty()) return;
+
+    const MemoryDc dc;
+    if (!dc.get()) failWin32();
+    const Font font(stampFont(points, dpi, faceName));
+    if (!font.get()) failWin32();
+    const Selection selectedBitmap(dc.get(), bitmap.handle());
+    if (!selectedBitmap.ok()) failWin32();
+    const Selection selectedFont(dc.get(), font.get());
+    if (!selectedFont.ok()) failWin32();
+
+    COLORREF ink = textColour;
+    COLORREF paper = RGB(255, 255, 255);
+    const BITMAPINFOHEADER& header = bitmap.info()->bmiHeader;
+    if (header.biBitCount <= 8) {
+        // Name the table's own nearest entries exactly, so that no depth of
+        // table, not even two entries, can turn them into anything else.
+        const RGBQUAD* table = bitmap.info()->bmiColors;
+        ink = nearestEntry(table, header.biClrUsed, textColour);
+        paper = nearestEntry(table, header.biClrUsed, paper);
+    }
+
+    const int length = static_cast<int>(text.size());
+    SIZE extent{};
+    if (!GetTextExtentPoint32W(dc.get(), text.data(), length, &extent)) failWin32();
+    const RECT box{0, 0, extent.cx, extent.cy};
+    SetTextAlign(dc.get(), TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    SetBkMode(dc.get(), OPAQUE);
+    SetBkColor(dc.get(), paper);
+    SetTextColor(dc.get(), ink);
+    if (!ExtTextOutW(dc.get(), 0, 0, ETO_OPAQUE, &box, text.data(), static_cast<UINT>(length), nullptr)) failWin32();
+    GdiFlush();  // the bits are read straight after
+}
+
+}  // namespace panyura::pictures
