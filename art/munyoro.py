@@ -113,8 +113,26 @@ def inner(shape, steps=1):
 # ---------------------------------------------------------------- canvas
 
 class Canvas:
-    def __init__(self, background):
-        self.rows = [list(row) for row in background]
+    def __init__(self, background=None):
+        """A picture over the background, or a transparent layer without one."""
+        if background is None:
+            self.rows = [[None] * SIZE for _ in range(SIZE)]
+        else:
+            self.rows = [list(row) for row in background]
+
+    def composite(self, layer, angle, pivot):
+        """Paints the layer's opaque pixels turned by `angle` degrees
+        (clockwise) about `pivot`, taking the nearest pixel."""
+        a = math.radians(angle)
+        cos_a, sin_a = math.cos(a), math.sin(a)
+        px, py = pivot
+        for y in range(SIZE):
+            for x in range(SIZE):
+                dx, dy = x + 0.5 - px, y + 0.5 - py
+                sx = math.floor(px + dx * cos_a + dy * sin_a)
+                sy = math.floor(py - dx * sin_a + dy * cos_a)
+                if 0 <= sx < SIZE and 0 <= sy < SIZE and layer.rows[sy][sx] is not None:
+                    self.rows[y][x] = layer.rows[sy][sx]
 
     def fill(self, shape, colour):
         """Paints the shape; colour is an index or a function of (x, y)."""
@@ -159,6 +177,7 @@ class Pose:
         self.spread = 0.0         # legs apart (a jump)
         self.head_down = 0.0      # head lowered and features looking down
         self.head_tilt = 0.0      # head pushed sideways over the body (units)
+        self.head_angle = 0.0     # head turned about the neck, degrees clockwise
         self.eyes = "open"        # open, happy, shut, squeeze, teary, half, wide
         self.look = (0.0, 0.0)    # where the pupils look, -1..1 in x and y
         self.brows = None         # None, "worried", "sad"
@@ -202,8 +221,22 @@ class Munyoro:
         y = -math.sin(e) * 9.0
         return x, y, math.cos(w) * math.cos(e)
 
+    def neck(self):
+        return self.head(self.s * 3.0, 3.6)
+
+    def turned(self, x, y):
+        """Where a point of the head shows once the head is turned about the neck."""
+        a = math.radians(self.p.head_angle)
+        nx, ny = self.neck()
+        dx, dy = x - nx, y - ny
+        return nx + dx * math.cos(a) - dy * math.sin(a), ny + dx * math.sin(a) + dy * math.cos(a)
+
     def eye_positions(self):
-        """Picture position, width factor and side (-1 left, 1 right) of each visible eye."""
+        """Picture position, width factor and side (-1 left, 1 right) of each
+        visible eye, as shown."""
+        return [self.turned(px, py) + (f, side) for px, py, f, side in self._eyes()]
+
+    def _eyes(self):
         result = []
         for azimuth in (-38.0, 38.0):
             x, y, depth = self.surface(azimuth, 12.0 - 14.0 * self.p.head_down)
@@ -213,10 +246,6 @@ class Munyoro:
                 side = -1 if px < self.head_x else 1
                 result.append((px, py, max(0.5, min(1.0, depth * 1.35)), side))
         return result
-
-    def cheek_positions(self):
-        return [(px, py + 3.6 * self.p.scale, f, side)
-                for px, py, f, side in self.eye_positions()]
 
     def draw(self, canvas):
         p, s, c = self.p, self.s, self.c
@@ -297,18 +326,22 @@ class Munyoro:
             reach = 12.0 * abs(s)
             front = centre - s * half
             sign = -1 if s > 0 else 1
-            for y_base, thick, tip_y, colour in ((3.0, 2.4, 4.4, WHITE), (7.6, 3.0, 9.0, LIGHT)):
+            for y_base, thick, tip_y, colour in ((3.0, 3.0, 4.6, WHITE), (7.2, 3.4, 9.0, LIGHT)):
                 base = front - sign * 0.5
                 prong = polygon([self.body(base, y_base), self.body(base, y_base + thick),
                                  self.body(front + sign * reach, tip_y + 0.3),
                                  self.body(front + sign * reach, tip_y - 0.3)])
                 canvas.part(prong, colour, outline=ol)
 
-        # The head: a dome, in profile with its pointed front.
+        # The head: a dome, in profile with its pointed front. A turned head
+        # is drawn on a layer of its own first.
+        body_canvas = canvas
+        if p.head_angle:
+            canvas = Canvas()
         hx, hy = self.head_x, self.head_y
         dome = {(x, y) for x, y in ellipse(hx, hy, 12.2 * u, 9.0 * u) if y + 0.5 < hy + 3.6 * u}
         nose = None
-        if abs(s) > 0.9:
+        if abs(s) > 0.85:
             sign = -1 if s > 0 else 1
             dome |= polygon([self.head(sign * 16.6, 0.6), self.head(sign * 16.6, 1.5),
                              self.head(sign * 6.0, 3.6), self.head(sign * 7.5, -5.0)])
@@ -336,11 +369,13 @@ class Munyoro:
             canvas.part(nose, lambda x, y: LIGHT if x + 0.5 > hx - s * 10 * u else WHITE, outline=ol)
 
         self.draw_face(canvas)
+        if p.head_angle:
+            body_canvas.composite(canvas, p.head_angle, self.neck())
 
     def draw_face(self, canvas):
         p = self.p
         u = p.scale
-        for px, py, f, side in self.eye_positions():
+        for px, py, f, side in self._eyes():
             w, h = 2.1 * u * f, 2.7 * u
             lx, ly = p.look
             if p.brows:
@@ -376,7 +411,7 @@ class Munyoro:
                 canvas.fill(stroke([(px - mid * w, py - h * 0.75), (px + mid * w * 0.9, py),
                                     (px - mid * w, py + h * 0.75)], 1.2 * u), BLACK)
         if p.blush:
-            for px, py, f, side in self.cheek_positions():
+            for px, py, f, side in [(px, py + 3.6 * u, f, side) for px, py, f, side in self._eyes()]:
                 canvas.fill(ellipse(px - side * 0.6 * p.scale, py - 0.9 * p.scale, 2.0 * p.scale * f, 1.0 * p.scale), BLUSH)
 
 
@@ -486,33 +521,33 @@ def _naku3(canvas):
 
 
 def _sabi(canvas):
-    """A little close to tears: big wobbly eyes brimming, mouth pressed
-    wavy, a shiver at its sides."""
+    """A little close to tears: big eyes brimming, a tear hanging at each,
+    mouth pressed wavy, knees trembling."""
     m = Munyoro(Pose(FINAL_X, eyes="teary", mouth="wavy", brows="worried", look=(0, 0.3)))
     floor_shadow(canvas, FINAL_X, 145, 40, 4)
     m.draw(canvas)
+    for px, py, f, side in m.eye_positions():
+        tear_drop(canvas, px + side * 7, py + 7, 2.8)
+    # it trembles: shaking lines at its sides
     for side in (-1, 1):
-        for i in range(3):
-            x = FINAL_X + side * (44 + i * 4)
-            canvas.fill(stroke([(x, 70 + i * 10), (x + side * 3, 74 + i * 10), (x, 78 + i * 10)], 1.6), BLACK)
+        for i in range(2):
+            x = FINAL_X + side * (33 + i * 6)
+            y = 92 + i * 8
+            canvas.fill(stroke([(x, y), (x + side * 2.5, y + 3), (x, y + 6), (x + side * 2.5, y + 9)], 1.4), BLACK)
 
 
 def _komaru(canvas):
     """A little lonely: sitting on the floor turned away to the right, head
-    hung, drawing circles on the floor with its foot; gloom hangs over it
-    and it sighs."""
-    m = Munyoro(Pose(96, turn=-90, eyes="half", head_down=1.0, look=(0.4, 0.9), sit=4.0))
-    floor_shadow(canvas, 104, 145, 36, 4)
-    spiral = [(131 + 0.55 * i * math.cos(i * 0.75), 140 + 0.3 * i * math.sin(i * 0.75))
+    hung, drawing circles on the floor with its foot; gloom hangs over it."""
+    m = Munyoro(Pose(92, turn=-90, eyes="half", head_down=0.5, look=(0.4, 0.9), sit=4.0, head_angle=15))
+    floor_shadow(canvas, 100, 145, 36, 4)
+    spiral = [(128 + 0.55 * i * math.cos(i * 0.75), 140 + 0.3 * i * math.sin(i * 0.75))
               for i in range(24)]
     canvas.fill(stroke(spiral, 1.3), DARK)
     m.draw(canvas)
-    # a sigh drifting up from its mouth
-    for x, y, r in ((134, 102, 2.2), (139, 95, 3.0), (143, 86, 4.0)):
-        canvas.part(ellipse(x, y, r, r * 0.85), WHITE, outline=1)
     # gloom lines hanging over it
-    for i, x in enumerate((80, 88, 96, 104, 112)):
-        canvas.fill(stroke([(x, 30 + (i % 2) * 4), (x, 46 + (i % 2) * 4)], 1.6), WALL_SHADOW)
+    for i, x in enumerate((76, 84, 92, 100, 108)):
+        canvas.fill(stroke([(x, 48 + (i % 2) * 4), (x, 64 + (i % 2) * 4)], 1.6), WALL_SHADOW)
 
 
 def _warau(canvas):
@@ -527,7 +562,7 @@ def _warau(canvas):
 def _warau2(canvas):
     """Laughs and jumps for joy: off the ground, legs apart, notes around."""
     m = Munyoro(Pose(FINAL_X, eyes="happy", mouth="smile", blush=True, lift=14, spread=2.5,
-                     raise_front=1.0, raise_back=1.0))
+                     raise_front=1.0, raise_back=1.0, head_angle=-8))
     floor_shadow(canvas, FINAL_X, 145, 28, 3)
     m.draw(canvas)
     note(canvas, FINAL_X - 50, 50)
