@@ -140,10 +140,10 @@ class Canvas:
             if 0 <= x < SIZE and 0 <= y < SIZE:
                 self.rows[y][x] = colour(x, y) if callable(colour) else colour
 
-    def part(self, shape, colour, outline=2):
-        """Paints the shape with a black border `outline` pixels wide."""
+    def part(self, shape, colour, outline=2, line=BLACK):
+        """Paints the shape with a border `outline` pixels wide."""
         core = inner(shape, outline)
-        self.fill(shape - core, BLACK)
+        self.fill(shape - core, line)
         self.fill(core, colour)
 
     def shade(self, shape, colour, only):
@@ -176,11 +176,10 @@ class Pose:
         self.sit = 0.0            # sitting on the floor: body lowered, feet out in front
         self.spread = 0.0         # legs apart (a jump)
         self.head_down = 0.0      # head lowered and features looking down
-        self.head_tilt = 0.0      # head pushed sideways over the body (units)
         self.head_angle = 0.0     # head turned about the neck, degrees clockwise
-        self.eyes = "open"        # open, happy, shut, squeeze, teary, half, wide
+        self.eyes = "open"        # open, happy, shut, squeeze, teary, half
         self.look = (0.0, 0.0)    # where the pupils look, -1..1 in x and y
-        self.brows = None         # None, "worried", "sad"
+        self.brows = False        # brows raised at the inner ends: sad, worried
         self.mouth = "open"       # open, wail, smile, wavy, small
         self.blush = False
         self.scale = SCALE
@@ -191,8 +190,8 @@ class Pose:
 
 
 class Munyoro:
-    """Lays out one pose and draws it; also tells where its eyes and cheeks
-    are, so that a picture can add tears."""
+    """Lays out one pose and draws it; also tells where its eyes are, so that
+    a picture can add tears."""
 
     def __init__(self, pose):
         self.p = pose
@@ -202,7 +201,7 @@ class Munyoro:
         # The icon's feet reach 20 units below the head's centre.
         self.hx = pose.x
         self.hy = pose.ground - (20.0 - pose.bob - pose.sit) * pose.scale - pose.lift
-        self.head_x = self.hx + pose.head_tilt * pose.scale
+        self.head_x = self.hx
         self.head_y = self.hy + pose.head_down * 1.5 * pose.scale
 
     # units to picture pixels, relative to the body or to the head
@@ -379,11 +378,9 @@ class Munyoro:
             w, h = 2.1 * u * f, 2.7 * u
             lx, ly = p.look
             if p.brows:
-                lift = {"worried": 1, "sad": 1}[p.brows]
-                # inner end (towards the middle of the face) higher
-                mid = -side
-                a = (px + mid * w * 1.1, py - h - 1.6 * u - lift * 0.9 * u)
-                b = (px - mid * w * 1.1, py - h - 1.0 * u + lift * 0.3 * u)
+                # the inner end, towards the middle of the face, higher
+                a = (px - side * w * 1.1, py - h - 2.5 * u)
+                b = (px + side * w * 1.1, py - h - 0.7 * u)
                 canvas.fill(stroke([a, b], 1.1 * u), BLACK)
             if p.eyes == "half":          # lids half down, looking at the floor
                 eye = {(x, y) for x, y in ellipse(px, py, w, h) if y + 0.5 > py - h * 0.15}
@@ -391,12 +388,12 @@ class Munyoro:
                 pupil = ellipse(px + lx * w * 0.35, py + h * 0.45, w * 0.6, h * 0.45) & inner(eye)
                 canvas.fill(pupil, BLACK)
                 canvas.fill(stroke([(px - w * 1.15, py - h * 0.1), (px + w * 1.15, py - h * 0.1)], 1.1 * u), BLACK)
-            elif p.eyes in ("open", "wide", "teary"):
-                eye = ellipse(px, py, w, h * (1.15 if p.eyes in ("wide", "teary") else 1.0))
+            elif p.eyes in ("open", "teary"):
+                eye = ellipse(px, py, w, h * (1.15 if p.eyes == "teary" else 1.0))
                 canvas.part(eye, WHITE, outline=max(1, int(u // 2)))
                 if p.eyes == "teary":
                     canvas.fill(ellipse(px, py + h * 0.9, w * 1.0, h * 0.55) & inner(eye), TEAR)
-                pr = 1.35 if p.eyes == "teary" else 1.1 if p.eyes == "wide" else 1.0
+                pr = 1.35 if p.eyes == "teary" else 1.0
                 pupil = ellipse(px + lx * w * 0.35, py + ly * h * 0.35 + 0.3 * u, w * 0.62 * pr, h * 0.6 * pr) & inner(eye)
                 canvas.fill(pupil, BLACK)
                 canvas.fill(ellipse(px + lx * w * 0.35 - w * 0.25, py + ly * h * 0.35 - h * 0.25, 0.55 * u, 0.55 * u) & pupil, WHITE)
@@ -411,8 +408,8 @@ class Munyoro:
                 canvas.fill(stroke([(px - mid * w, py - h * 0.75), (px + mid * w * 0.9, py),
                                     (px - mid * w, py + h * 0.75)], 1.2 * u), BLACK)
         if p.blush:
-            for px, py, f, side in [(px, py + 3.6 * u, f, side) for px, py, f, side in self._eyes()]:
-                canvas.fill(ellipse(px - side * 0.6 * p.scale, py - 0.9 * p.scale, 2.0 * p.scale * f, 1.0 * p.scale), BLUSH)
+            for px, py, f, side in self._eyes():
+                canvas.fill(ellipse(px - side * 0.6 * u, py + 2.7 * u, 2.0 * u * f, 1.0 * u), BLUSH)
 
 
 # ---------------------------------------------------------------- extras
@@ -420,12 +417,12 @@ class Munyoro:
 def tear_stream(canvas, x, y, length, width, wobble=0.0):
     """A stream of tears running down from (x, y)."""
     points = [(x + wobble * math.sin(i * 1.3), y + length * i / 6) for i in range(7)]
-    canvas.part(stroke(points, width + 2), TEAR, outline=1)
+    canvas.part(stroke(points, width + 2), TEAR, outline=1, line=TEAR_DEEP)
     canvas.fill(stroke([(px - width * 0.2, py) for px, py in points[1:-1]], max(1.0, width * 0.25)), WHITE)
 
 
 def tear_drop(canvas, x, y, r, length=None):
-    canvas.part(drop(x, y, r, length or r * 2.2), TEAR, outline=1)
+    canvas.part(drop(x, y, r, length or r * 2.2), TEAR, outline=1, line=TEAR_DEEP)
     canvas.fill(ellipse(x - r * 0.35, y - r * 0.25, max(0.8, r * 0.3), max(0.8, r * 0.3)), WHITE)
 
 
@@ -486,7 +483,7 @@ def picture(name, background):
 
 def _naku(canvas):
     """Cries: eyes shut, a tear falling from each, mouth open wailing."""
-    m = Munyoro(Pose(FINAL_X, eyes="shut", mouth="wail", brows="sad"))
+    m = Munyoro(Pose(FINAL_X, eyes="shut", mouth="wail", brows=True))
     floor_shadow(canvas, FINAL_X, 145, 40, 4)
     m.draw(canvas)
     for px, py, f, side in m.eye_positions():
@@ -496,7 +493,7 @@ def _naku(canvas):
 
 def _naku2(canvas):
     """Cries very hard: eyes squeezed, tears spraying out in arcs, a puddle."""
-    m = Munyoro(Pose(FINAL_X, eyes="squeeze", mouth="wail", brows="sad", bob=0.6))
+    m = Munyoro(Pose(FINAL_X, eyes="squeeze", mouth="wail", brows=True, bob=0.6))
     floor_shadow(canvas, FINAL_X, 145, 40, 4)
     canvas.shade(ellipse(FINAL_X, 144, 58, 5), TEAR, (BEIGE, FLOOR_SHADOW, CUSHION, DARK))
     m.draw(canvas)
@@ -511,7 +508,7 @@ def _naku2(canvas):
 def _naku3(canvas):
     """Tears roll down its cheeks: eyes open and brimming, streams down both
     cheeks with big drops falling off."""
-    m = Munyoro(Pose(FINAL_X, eyes="teary", mouth="wavy", brows="worried"))
+    m = Munyoro(Pose(FINAL_X, eyes="teary", mouth="open", brows=True))
     floor_shadow(canvas, FINAL_X, 145, 40, 4)
     m.draw(canvas)
     for px, py, f, side in m.eye_positions():
@@ -523,7 +520,7 @@ def _naku3(canvas):
 def _sabi(canvas):
     """A little close to tears: big eyes brimming, a tear hanging at each,
     mouth pressed wavy, knees trembling."""
-    m = Munyoro(Pose(FINAL_X, eyes="teary", mouth="wavy", brows="worried", look=(0, 0.3)))
+    m = Munyoro(Pose(FINAL_X, eyes="teary", mouth="wavy", brows=True, look=(0, 0.3)))
     floor_shadow(canvas, FINAL_X, 145, 40, 4)
     m.draw(canvas)
     for px, py, f, side in m.eye_positions():
