@@ -56,7 +56,8 @@ void copyRows(std::span<const std::uint8_t> data, const Layout& layout, Picture&
     for (std::int64_t r = 0; r < layout.rows; ++r) {
         const std::uint64_t start = static_cast<std::uint64_t>(r) * stride;
         if (start >= data.size()) break;  // the rest stays zero
-        const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(stride, data.size() - start));
+        std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(stride, data.size() - start));
+        if (length < stride && layout.bitsPerPixel >= 8) length -= length % (layout.bitsPerPixel / 8);  // a pixel cut short stays zero
         std::memcpy(picture.bits.data() + pictureRow(layout, r) * stride, data.data() + start, length);
     }
 }
