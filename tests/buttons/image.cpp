@@ -1,0 +1,172 @@
+#include "image.h"
+
+#include <cstdio>
+
+#include "game_button.h"
+
+namespace buttons_test {
+namespace {
+
+// A top-down 32-bit DIB section selected into a memory DC.
+class Canvas {
+public:
+    Canvas(int width, int height) : width_(width), height_(height)
+    {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        dc_ = CreateCompatibleDC(nullptr);
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+        old_ = SelectObject(dc_, bitmap_);
+    }
+    ~Canvas()
+    {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    HDC dc() const { return dc_; }
+
+    Image image() const
+    {
+        GdiFlush();
+        Image result{width_, height_, {}};
+        result.pixels.reserve(static_cast<size_t>(width_) * height_);
+        const auto* bgra = static_cast<const unsigned char*>(bits_);
+        for (int i = 0; i < width_ * height_; ++i, bgra += 4) result.pixels.push_back(RGB(bgra[2], bgra[1], bgra[0]));
+        return result;
+    }
+
+private:
+    int width_;
+    int height_;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    void* bits_ = nullptr;
+};
+
+SIZE clientSize(HWND window)
+{
+    RECT r{};
+    GetClientRect(window, &r);
+    return {r.right, r.bottom};
+}
+
+}  // namespace
+
+Image printButton(HWND button)
+{
+    const SIZE size = clientSize(button);
+    Canvas canvas(size.cx, size.cy);
+    SendMessageW(button, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT);
+    return canvas.image();
+}
+
+Image captureFromScreen(HWND window)
+{
+    const SIZE size = clientSize(window);
+    Canvas canvas(size.cx, size.cy);
+    HDC screen = GetDC(window);
+    BitBlt(canvas.dc(), 0, 0, size.cx, size.cy, screen, 0, 0, SRCCOPY);
+    ReleaseDC(window, screen);
+    return canvas.image();
+}
+
+Image drawDirectly(HWND button, UINT itemState, COLORREF background)
+{
+    const SIZE size = clientSize(button);
+    Canvas canvas(size.cx, size.cy);
+    SetBkColor(canvas.dc(), background);
+    SetBkMode(canvas.dc(), OPAQUE);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_BUTTON;
+    item.CtlID = static_cast<UINT>(GetDlgCtrlID(button));
+    item.itemAction = ODA_DRAWENTIRE;
+    item.itemState = itemState;
+    item.hwndItem = button;
+    item.hDC = canvas.dc();
+    item.rcItem = {0, 0, size.cx, size.cy};
+    panyura::window::drawGameButton(item);
+    return canvas.image();
+}
+
+Image drawText(HFONT font, const std::wstring& text, SIZE size, POINT origin, COLORREF fill)
+{
+    Canvas canvas(size.cx, size.cy);
+    RECT all{0, 0, size.cx, size.cy};
+    HBRUSH brush = CreateSolidBrush(fill);
+    FillRect(canvas.dc(), &all, brush);
+    DeleteObject(brush);
+    HGDIOBJ old = SelectObject(canvas.dc(), font);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    SetTextColor(canvas.dc(), GetSysColor(COLOR_WINDOWTEXT));
+    TextOutW(canvas.dc(), origin.x, origin.y, text.c_str(), static_cast<int>(text.size()));
+    SelectObject(canvas.dc(), old);
+    return canvas.image();
+}
+
+std::vector<COLORREF> ring(const Image& image, int inset)
+{
+    std::vector<COLORREF> result;
+    const int left = inset, top = inset, right = image.width - 1 - inset, bottom = image.height - 1 - inset;
+    for (int x = left; x < right; ++x) result.push_back(image.at(x, top));
+    for (int y = top; y < bottom; ++y) result.push_back(image.at(right, y));
+    for (int x = right; x > left; --x) result.push_back(image.at(x, bottom));
+    for (int y = bottom; y > top; --y) result.push_back(image.at(left, y));
+    return result;
+}
+
+RECT inkBox(const Image& image, RECT area, COLORREF background)
+{
+    RECT box{area.right, area.bottom, area.left, area.top};
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (image.at(x, y) == background) continue;
+            box.left = std::min<LONG>(box.left, x);
+            box.top = std::min<LONG>(box.top, y);
+            box.right = std::max<LONG>(box.right, x + 1);
+            box.bottom = std::max<LONG>(box.bottom, y + 1);
+        }
+    }
+    return box;
+}
+
+bool brighter(COLORREF a, COLORREF b)
+{
+    return GetRValue(a) + GetGValue(a) + GetBValue(a) > GetRValue(b) + GetGValue(b) + GetBValue(b);
+}
+
+bool Image::savedAsBmp(const std::wstring& path) const
+{
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = -height;
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    info.biCompression = BI_RGB;
+    const DWORD bytes = static_cast<DWORD>(pixels.size() * 4);
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + bytes;
+    FILE* out = _wfopen(path.c_str(), L"wb");
+    if (!out) return false;
+    std::fwrite(&file, sizeof file, 1, out);
+    std::fwrite(&info, sizeof info, 1, out);
+    for (COLORREF c : pixels) {
+        const unsigned char bgra[4] = {GetBValue(c), GetGValue(c), GetRValue(c), 0};
+        std::fwrite(bgra, 4, 1, out);
+    }
+    return std::fclose(out) == 0;
+}
+
+}  // namespace buttons_test

@@ -1,0 +1,329 @@
+#include "test_form.h"
+
+#include <iterator>
+
+namespace buttons_test {
+namespace window = panyura::window;
+
+namespace {
+
+constexpr wchar_t formClass[] = L"ButtonsTestForm";
+constexpr wchar_t otherClass[] = L"ButtonsTestOther";
+constexpr UINT_PTR boxHookTimer = 1;
+constexpr UINT_PTR boxEnterTimer = 2;
+constexpr UINT_PTR boxFallbackTimer = 3;
+
+void registerClasses()
+{
+    static bool done = false;
+    if (done) return;
+    WNDCLASSW form{};
+    form.lpfnWndProc = &TestForm::windowProc;
+    form.hInstance = GetModuleHandleW(nullptr);
+    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    form.lpszClassName = formClass;
+    RegisterClassW(&form);
+
+    WNDCLASSW other = form;
+    other.lpfnWndProc = DefWindowProcW;
+    other.lpszClassName = otherClass;
+    RegisterClassW(&other);
+    done = true;
+}
+
+HFONT buttonFont()
+{
+    // The game's button font where the Japanese face is missing, as under Wine.
+    return CreateFontW(-15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"IPAPGothic");
+}
+
+bool isExtendedKey(WORD key)
+{
+    switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void sendKey(WORD key, bool up)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = (isExtendedKey(key) ? KEYEVENTF_EXTENDEDKEY : 0) | (up ? KEYEVENTF_KEYUP : 0);
+    SendInput(1, &input, sizeof input);
+}
+
+INPUT mouseButton(DWORD flags)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    return input;
+}
+
+}  // namespace
+
+std::vector<ButtonSpec> gameRow()
+{
+    return {
+        {start_b, {0, 304, 301, 355}, L"ムニョロを呼ぶよ", true},
+        {sikaru_b, {0, 304, 301, 355}, L"しかる", false},
+        {yasa_b, {0, 304, 153, 355}, L"やさしくする", false},
+        {yameru_b, {152, 304, 301, 355}, L"何もしない", false},
+        {re_b, {0, 304, 301, 355}, L"もう一度する", false},
+    };
+}
+
+TestForm::TestForm(std::vector<ButtonSpec> buttons, POINT where)
+{
+    registerClasses();
+    const DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    const DWORD exStyle = WS_EX_DLGMODALFRAME;
+    RECT frame{0, 0, 301, 355};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    hwnd_ = CreateWindowExW(exStyle, formClass, L"buttons", style, where.x, where.y, frame.right - frame.left,
+                            frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    font_ = buttonFont();
+    for (const auto& b : buttons)
+        window::createGameButton(hwnd_, window::firstButtonId + b.tab, b.rect, b.caption, font_, b.visible);
+    ShowWindow(hwnd_, SW_SHOW);
+    UpdateWindow(hwnd_);
+    activate(hwnd_);
+}
+
+TestForm::~TestForm()
+{
+    DestroyWindow(hwnd_);
+    DeleteObject(font_);
+    pump(10);
+}
+
+void TestForm::hide(int tab)
+{
+    HWND b = button(tab);
+    if (GetFocus() == b) SetFocus(hwnd_);
+    ShowWindow(b, SW_HIDE);
+}
+
+void TestForm::show(int tab) { ShowWindow(button(tab), SW_SHOW); }
+
+void TestForm::showOnly(std::initializer_list<int> tabs)
+{
+    for (int tab = 0; tab < window::buttonCount; ++tab) {
+        bool wanted = false;
+        for (int t : tabs) wanted = wanted || t == tab;
+        if (!wanted) hide(tab);
+    }
+    for (int t : tabs) show(t);
+    pump(20);
+}
+
+POINT TestForm::screenPoint(int clientX, int clientY) const
+{
+    POINT p{clientX, clientY};
+    ClientToScreen(hwnd_, &p);
+    return p;
+}
+
+POINT TestForm::centreOf(int tab) const
+{
+    RECT r{};
+    GetWindowRect(button(tab), &r);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+LRESULT CALLBACK TestForm::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept
+{
+    if (message == WM_NCCREATE) {
+        auto* created = static_cast<TestForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        created->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+    }
+    auto* self = reinterpret_cast<TestForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    try {
+        if (self) return self->handleMessage(message, wParam, lParam);
+    } catch (...) {
+        // A test that depends on this message then fails on what it records.
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT TestForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_DRAWITEM:
+        window::drawGameButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    case WM_ACTIVATE:
+        window::onFormActivate(hwnd_, LOWORD(wParam) != WA_INACTIVE);
+        return 0;
+    case WM_KEYDOWN:
+        window::handleFormKey(hwnd_, wParam);
+        return 0;
+    case WM_SYSCHAR:
+        if (window::handleFormSysChar(hwnd_, wParam)) return 0;
+        break;
+    case WM_SYSCOMMAND:
+        sysCommands.push_back(wParam & 0xFFF0);
+        if ((wParam & 0xFFF0) == SC_KEYMENU || (wParam & 0xFFF0) == SC_CLOSE) return 0;
+        break;
+    case WM_COMMAND: {
+        const int tab = LOWORD(wParam) - window::firstButtonId;
+        if (HIWORD(wParam) == BN_CLICKED) onClick(tab);
+        if (HIWORD(wParam) == BN_DOUBLECLICKED) doubleClicks.push_back(tab);
+        return 0;
+    }
+    case WM_TIMER:
+        KillTimer(hwnd_, wParam);
+        if (wParam == boxHookTimer && whileBoxIsUp) whileBoxIsUp();
+        if (wParam == boxEnterTimer) pressKeys({VK_RETURN});
+        if (wParam == boxFallbackTimer) {
+            HWND box = GetActiveWindow();
+            if (box && box != hwnd_) {
+                boxTimedOut = true;
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+            }
+        }
+        return 0;
+    case WM_CLOSE:
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+void TestForm::onClick(int tab)
+{
+    clicks.push_back(tab);
+    if (playsGame) play(tab);
+}
+
+void TestForm::play(int tab)
+{
+    switch (tab) {
+    case start_b:
+        hide(start_b);
+        UpdateWindow(hwnd_);
+        if (duringArrival) duringArrival();
+        for (int frame = 0; frame < 14; ++frame) {
+            Sleep(10);
+            UpdateWindow(hwnd_);
+        }
+        show(sikaru_b);
+        break;
+    case sikaru_b:
+        if (scoldFails) return;
+        hide(sikaru_b);
+        show(yameru_b);
+        show(yasa_b);
+        if (scoldMessage) {
+            SetTimer(hwnd_, boxHookTimer, 150, nullptr);
+            SetTimer(hwnd_, boxEnterTimer, 450, nullptr);
+            SetTimer(hwnd_, boxFallbackTimer, 3000, nullptr);
+            MessageBoxW(hwnd_, L"ムニョロは泣いた", L"ぱにゅら", MB_OK);
+            KillTimer(hwnd_, boxHookTimer);
+            KillTimer(hwnd_, boxEnterTimer);
+            KillTimer(hwnd_, boxFallbackTimer);
+        }
+        break;
+    case yasa_b:
+    case yameru_b:
+        show(re_b);
+        hide(yameru_b);
+        hide(yasa_b);
+        break;
+    case re_b:
+        hide(re_b);
+        show(start_b);
+        break;
+    default:
+        break;
+    }
+}
+
+OtherWindow::OtherWindow()
+{
+    registerClasses();
+    hwnd_ = CreateWindowExW(0, otherClass, L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 450, 200, 150, nullptr,
+                            nullptr, GetModuleHandleW(nullptr), nullptr);
+    activate(hwnd_);
+}
+
+OtherWindow::~OtherWindow()
+{
+    DestroyWindow(hwnd_);
+    pump(10);
+}
+
+bool activate(HWND window)
+{
+    SetForegroundWindow(window);
+    for (int i = 0; i < 100 && GetActiveWindow() != window; ++i) pump(10);
+    pump(30);
+    return GetActiveWindow() == window;
+}
+
+void pump(int milliseconds)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= static_cast<DWORD>(milliseconds)) break;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(milliseconds) - elapsed, QS_ALLINPUT);
+    }
+}
+
+void keyDown(WORD key) { sendKey(key, false); }
+void keyUp(WORD key) { sendKey(key, true); }
+
+void pressKeys(std::initializer_list<WORD> chord)
+{
+    for (WORD key : chord) sendKey(key, false);
+    for (auto key = std::rbegin(chord); key != std::rend(chord); ++key) sendKey(*key, true);
+}
+
+void mouseDown(POINT screen)
+{
+    SetCursorPos(screen.x, screen.y);
+    INPUT input = mouseButton(MOUSEEVENTF_LEFTDOWN);
+    SendInput(1, &input, sizeof input);
+}
+
+void mouseUp(POINT screen)
+{
+    SetCursorPos(screen.x, screen.y);
+    INPUT input = mouseButton(MOUSEEVENTF_LEFTUP);
+    SendInput(1, &input, sizeof input);
+}
+
+void click(POINT screen)
+{
+    SetCursorPos(screen.x, screen.y);
+    INPUT inputs[] = {mouseButton(MOUSEEVENTF_LEFTDOWN), mouseButton(MOUSEEVENTF_LEFTUP)};
+    SendInput(2, inputs, sizeof inputs[0]);
+}
+
+void doubleClick(POINT screen)
+{
+    SetCursorPos(screen.x, screen.y);
+    INPUT inputs[] = {mouseButton(MOUSEEVENTF_LEFTDOWN), mouseButton(MOUSEEVENTF_LEFTUP),
+                      mouseButton(MOUSEEVENTF_LEFTDOWN), mouseButton(MOUSEEVENTF_LEFTUP)};
+    SendInput(4, inputs, sizeof inputs[0]);
+}
+
+}  // namespace buttons_test
