@@ -1,0 +1,48 @@
+#pragma once
+// The application object: a hidden, zero-size top-level window titled
+// "ぱにゅら" with the icon. It owns the main window and the program's task-bar
+// button, so minimising and restoring from the task bar act on the whole program.
+#include <windows.h>
+
+#include <vector>
+
+namespace panyura::window {
+
+// The show request the program was started with (STARTUPINFO), or SW_SHOWNORMAL.
+int startupShowRequest();
+
+// How the main window answers a show request: a shortcut's "run minimised"
+// (SW_SHOWMINNOACTIVE) starts the program minimised on the task bar,
+// maximised stays maximised, and every other request shows it normally.
+int mainWindowShowCommand(int request);
+
+class Application {
+public:
+    explicit Application(HINSTANCE instance);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    HWND handle() const { return window_; }
+    void setMainWindow(HWND form) { mainWindow_ = form; }
+
+    // Shows the owner and the main window for the request (see mainWindowShowCommand).
+    void showMainWindow(int showRequest);
+    // Runs the event loop until the main window is gone; returns the exit code.
+    int run();
+
+    // Minimising hides the main window and its boxes; restoring brings them back.
+    void minimize();
+    void restore();
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void activateMainWindow();
+
+    HWND window_ = nullptr;
+    HWND mainWindow_ = nullptr;
+    std::vector<HWND> hiddenByMinimize_;  // in the order they were hidden, top first
+};
+
+}  // namespace panyura::window

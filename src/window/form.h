@@ -1,0 +1,77 @@
+#pragma once
+// The main window: the picture box `cg` above one row of five buttons. It
+// carries out the scene operations of the play cycle on Win32 and dispatches
+// the buttons' clicks to it.
+#include "layout.h"
+#include "picture_bitmap.h"
+#include "play.h"
+#include "win_handles.h"
+
+#include <windows.h>
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace panyura::window {
+
+class TForm1 final : public play::Scene {
+public:
+    // Creates the window (not yet shown), owned by `owner`, with its controls
+    // and the start picture, then runs FormCreate. Throws when the window
+    // cannot be created.
+    TForm1(HINSTANCE instance, HWND owner);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    HWND handle() const { return window_; }
+    HWND button(play::Button b) const { return buttons_[static_cast<std::size_t>(b)]; }
+    const FormLayout& layout() const { return layout_; }
+    const std::wstring& fontFace() const { return fontFace_; }
+    HFONT buttonFont() const { return buttonFont_.get(); }
+
+    // A click on a visible button, as WM_COMMAND delivers it: runs the
+    // button's handler and shows any error that ends it in the error box.
+    void dispatchClick(play::Button b);
+
+    // The scene operations.
+    void showPicture(std::wstring_view pictureName) override;
+    void stamp(std::wstring_view text, int points) override;
+    void show(play::Button b) override;
+    void hide(play::Button b) override;
+    void repaintNow() override;
+    void pause(int milliseconds) override;
+    void beep() override;
+    void message(std::wstring_view text) override;
+    void close() override;
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void createControls();
+    void onCommand(WPARAM wParam, LPARAM lParam);
+    void onPaint();
+    void paint(HDC dc);
+    void paintPicture(HDC dc);
+    void replacePicture(pictures::PictureBitmap picture);
+    void makePalette();
+    bool realizePalette(bool background);
+    void invalidatePicture();
+
+    HWND window_ = nullptr;
+    std::wstring fontFace_;
+    int dpi_ = designedDpi;
+    FormLayout layout_;
+    Font formFont_;
+    Font buttonFont_;
+    std::array<HWND, play::allButtons.size()> buttons_{};
+    pictures::PictureBitmap picture_;
+    Palette palette_;  // the picture's colour table, used on a screen of 256 colours or fewer
+    std::optional<FineTimerPeriod> finePauses_;  // from a handler's first pause until it returns
+    play::MersenneRandom random_;
+    play::PlayCycle cycle_{*this, random_};
+};
+
+}  // namespace panyura::window

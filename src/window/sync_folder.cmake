@@ -1,0 +1,16 @@
+cmake_minimum_required(VERSION 3.25)
+# Makes DESTINATION hold exactly the files of SOURCE (one level, no subfolders):
+# changed and new files are copied, files no longer in SOURCE are removed.
+file(MAKE_DIRECTORY "${DESTINATION}")
+file(GLOB wanted RELATIVE "${SOURCE}" "${SOURCE}/*")
+file(GLOB present RELATIVE "${DESTINATION}" "${DESTINATION}/*")
+foreach(name IN LISTS present)
+  if(NOT name IN_LIST wanted)
+    file(REMOVE "${DESTINATION}/${name}")
+  endif()
+endforeach()
+foreach(name IN LISTS wanted)
+  if(NOT IS_DIRECTORY "${SOURCE}/${name}")
+    file(COPY_FILE "${SOURCE}/${name}" "${DESTINATION}/${name}" ONLY_IF_DIFFERENT)
+  endif()
+endforeach()

@@ -1,0 +1,14 @@
+#include "win_handles.h"
+
+#include <mmsystem.h>
+
+namespace panyura::window {
+
+FineTimerPeriod::FineTimerPeriod() noexcept : active_(timeBeginPeriod(1) == TIMERR_NOERROR) {}
+
+FineTimerPeriod::~FineTimerPeriod()
+{
+    if (active_) timeEndPeriod(1);
+}
+
+}  // namespace panyura::window
