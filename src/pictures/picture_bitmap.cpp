@@ -97,6 +97,7 @@ std::wstring win32ErrorText(DWORD code)
 PictureBitmap::PictureBitmap(const Picture& picture)
 {
     if (picture.empty()) return;
+    if (picture.width < 0 || picture.height < 0) throw PictureError(std::wstring(error_text::invalidBitmap));
 
     const std::size_t colourCount = std::min<std::size_t>(picture.colours.size(), 256);
     const std::size_t maskBytes = picture.bitfields ? sizeof(picture.masks) : 0;
@@ -126,8 +127,10 @@ PictureBitmap::PictureBitmap(const Picture& picture)
     }
     bitmap_ = bitmap;
     bits_ = bits;
-    const std::size_t size = picture.stride() * static_cast<std::size_t>(picture.height);
-    std::memcpy(bits_, picture.bits.data(), std::min(size, picture.bits.size()));
+    // In 64 bits: a picture made by hand may claim more than a 32-bit size holds.
+    const std::uint64_t stride = (std::uint64_t(picture.width) * std::uint64_t(picture.bitsPerPixel) + 31) / 32 * 4;
+    const std::uint64_t size = stride * std::uint64_t(picture.height);
+    std::memcpy(bits_, picture.bits.data(), static_cast<std::size_t>(std::min<std::uint64_t>(size, picture.bits.size())));
 }
 
 PictureBitmap::PictureBitmap(PictureBitmap&& other) noexcept

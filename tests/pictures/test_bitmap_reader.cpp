@@ -15,6 +15,9 @@ using test_support::readError;
 using test_support::rgb;
 using test_support::utf8;
 
+// A picture error that escapes a test shows its text.
+REGISTER_EXCEPTION_TRANSLATOR(const PictureError& error) { return doctest::String(utf8(error.text()).c_str()); }
+
 namespace {
 
 const std::string streamRead = "ｽﾄﾘｰﾑからの読み込みｴﾗｰ";
