@@ -1,0 +1,406 @@
+// The main window created in this process: its frame, controls, pictures and
+// scene operations, as the program shows them.
+#include "fonts.h"
+#include "form.h"
+#include "game_button.h"
+#include "picture_file.h"
+#include "start_picture.h"
+#include "titles.h"
+#include "window_testing.h"
+
+#include <doctest.h>
+
+#include <algorithm>
+#include <set>
+
+using namespace panyura;
+using namespace panyura::window;
+using namespace window_testing;
+using play::Button;
+
+namespace {
+
+// The height of "0" measured here, independently of the form: the face the
+// program must have chosen, at the form's font height for this screen.
+int measuredTextHeight()
+{
+    std::wstring face;
+    for (std::wstring_view candidate : {std::wstring_view(designedFace), substituteFaces[0], substituteFaces[1],
+                                        substituteFaces[2], substituteFaces[3], substituteFaces[4]})
+        if (face.empty() && isFontInstalled(candidate)) face = candidate;
+    REQUIRE(!face.empty());
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    HFONT font = CreateFontW(-MulDiv(12, dpi, 96), 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
+                             face.c_str());
+    HGDIOBJ old = SelectObject(screen, font);
+    SIZE size{};
+    GetTextExtentPoint32W(screen, L"0", 1, &size);
+    SelectObject(screen, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, screen);
+    return size.cy;
+}
+
+// A designed length scaled by measured / 12, rounded to nearest.
+int scaled(int designed, int measured) { return (designed * measured * 2 + 12) / 24; }
+
+struct ButtonRow {
+    Button button;
+    RECT designed;
+    const wchar_t* caption;
+    bool visibleAtStart;
+};
+const ButtonRow row[] = {
+    {Button::start_b, {0, 304, 301, 355}, L"ムニョロを呼ぶよ", true},
+    {Button::sikaru_b, {0, 304, 301, 355}, L"しかる", false},
+    {Button::yameru_b, {152, 304, 301, 355}, L"何もしない", false},
+    {Button::yasa_b, {0, 304, 153, 355}, L"やさしくする", false},
+    {Button::re_b, {0, 304, 301, 355}, L"もう一度する", false},
+};
+
+std::wstring windowText(HWND window)
+{
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+const COLORREF buttonFace = GetSysColor(COLOR_BTNFACE);
+
+// Every pixel outside the box shows the window background.
+void checkBackgroundAround(const Capture& capture, const RECT& box)
+{
+    int wrong = 0;
+    for (int y = 0; y < capture.height; ++y)
+        for (int x = 0; x < capture.width; ++x)
+            if ((x >= box.right || y >= box.bottom) && capture.at(x, y) != buttonFace) ++wrong;
+    CHECK(wrong == 0);
+}
+
+}  // namespace
+
+TEST_CASE("the font: the designed face, else the first installed substitute")
+{
+    CHECK(isFontInstalled(L"IPAPGothic"));  // installed with the IPA fonts on this machine
+    CHECK_FALSE(isFontInstalled(L"No Such Font Family"));
+    CHECK_FALSE(isFontInstalled(L""));
+    const std::wstring chosen = chooseFontFace();
+    if (isFontInstalled(designedFace))
+        CHECK(chosen == designedFace);
+    else
+        CHECK(chosen == L"IPAPGothic");
+    ShownForm shown;
+    CHECK(shown.form().fontFace() == chosen);
+}
+
+TEST_CASE("the main window: place, size, frame, caption and owner")
+{
+    const int m = measuredTextHeight();
+    ShownForm shown;
+    HWND form = shown.handle();
+    CAPTURE(m);
+
+    RECT outer, client;
+    GetWindowRect(form, &outer);
+    GetClientRect(form, &client);
+    CHECK(outer.left == 198);
+    CHECK(outer.top == 107);
+    CHECK(client.right == scaled(301, m));
+    CHECK(client.bottom == scaled(355, m));
+    if (m == 12) CHECK(client.right == 301);
+
+    const LONG style = GetWindowLongW(form, GWL_STYLE);
+    const LONG exStyle = GetWindowLongW(form, GWL_EXSTYLE);
+    CHECK((style & WS_CAPTION) == WS_CAPTION);
+    CHECK((style & WS_SYSMENU) != 0);
+    CHECK((style & WS_THICKFRAME) == 0);
+    CHECK((style & WS_MINIMIZEBOX) == 0);
+    CHECK((style & WS_MAXIMIZEBOX) == 0);
+    CHECK((exStyle & WS_EX_DLGMODALFRAME) != 0);
+    CHECK((exStyle & WS_EX_APPWINDOW) == 0);
+    CHECK(GetMenu(form) == nullptr);
+    CHECK(windowText(form) == L"ぱにゅら　ムニョロとあそぼ");
+    CHECK(IsWindowVisible(form));
+
+    // The sizing border is not there to grab.
+    const POINT corner{outer.right - 1, outer.bottom - 1};
+    const LRESULT hit = SendMessageW(form, WM_NCHITTEST, 0, MAKELPARAM(corner.x, corner.y));
+    CHECK(hit != HTBOTTOMRIGHT);
+    CHECK(hit != HTRIGHT);
+    CHECK(hit != HTBOTTOM);
+
+    // The hidden owner window carries the title and the icon and owns the task-bar button.
+    HWND owner = GetWindow(form, GW_OWNER);
+    CHECK(owner == shown.application().handle());
+    CHECK(windowText(owner) == L"ぱにゅら");
+    RECT ownerRect;
+    GetWindowRect(owner, &ownerRect);
+    CHECK(IsRectEmpty(&ownerRect));
+    CHECK(IsWindowVisible(owner));
+    CHECK(GetWindow(owner, GW_OWNER) == nullptr);
+    const auto icon = reinterpret_cast<HICON>(GetClassLongPtrW(owner, GCLP_HICON));
+    REQUIRE(icon != nullptr);
+    CHECK(icon == LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(iconResourceId)));
+    ICONINFO info{};
+    REQUIRE(GetIconInfo(icon, &info));
+    BITMAP mask{};
+    GetObjectW(info.hbmMask, sizeof mask, &mask);
+    CHECK(mask.bmWidth == 32);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+}
+
+TEST_CASE("the controls as defined: places, captions, ids, font, stacking and visibility at start")
+{
+    const int m = measuredTextHeight();
+    ShownForm shown;
+    CAPTURE(m);
+    for (const ButtonRow& r : row) {
+        CAPTURE(play::name(r.button));
+        HWND b = shown.button(r.button);
+        REQUIRE(b != nullptr);
+        const RECT rect = shown.buttonRect(r.button);
+        CHECK(rect.left == scaled(r.designed.left, m));
+        CHECK(rect.top == scaled(r.designed.top, m));
+        CHECK(rect.right == scaled(r.designed.right, m));
+        CHECK(rect.bottom == scaled(r.designed.bottom, m));
+        CHECK(GetDlgCtrlID(b) == firstButtonId + static_cast<int>(r.button));
+        CHECK(windowText(b) == r.caption);
+        CHECK(IsWindowVisible(b) == r.visibleAtStart);
+        CHECK(GetParent(b) == shown.handle());
+
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(b, WM_GETFONT, 0, 0)), sizeof font, &font);
+        CHECK(font.lfFaceName == shown.form().fontFace());
+        CHECK(font.lfHeight == MulDiv(-15, m, 12));
+        CHECK(font.lfWeight == FW_BOLD);
+        CHECK(font.lfCharSet == SHIFTJIS_CHARSET);
+    }
+
+    // Topmost first: each later control of the definition lies above the earlier ones.
+    std::vector<HWND> stacking;
+    for (HWND w = GetWindow(shown.handle(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) stacking.push_back(w);
+    const std::vector<HWND> expected{shown.button(Button::re_b), shown.button(Button::yameru_b),
+                                     shown.button(Button::yasa_b), shown.button(Button::sikaru_b),
+                                     shown.button(Button::start_b)};
+    CHECK(stacking == expected);
+
+    // At start only the call button is there, and it has the focus.
+    CHECK(GetFocus() == shown.button(Button::start_b));
+}
+
+TEST_CASE("the shared column of the two answers belongs to yameru_b")
+{
+    ShownForm shown;
+    TForm1& form = shown.form();
+    form.hide(Button::start_b);
+    form.show(Button::yameru_b);
+    form.show(Button::yasa_b);
+    const RECT yasa = shown.buttonRect(Button::yasa_b);
+    const RECT yameru = shown.buttonRect(Button::yameru_b);
+    const int y = (yasa.top + yasa.bottom) / 2;
+    auto hit = [&](int x) { return ChildWindowFromPointEx(shown.handle(), POINT{x, y}, CWP_SKIPINVISIBLE); };
+    CHECK(hit(yameru.left) == shown.button(Button::yameru_b));
+    CHECK(hit(yasa.right - 1) == shown.button(Button::yameru_b));
+    CHECK(hit(yameru.left - 1) == shown.button(Button::yasa_b));
+    CHECK(hit(yasa.left) == shown.button(Button::yasa_b));
+    // And the same for the real pointer's hit test.
+    POINT point{yameru.left, y};
+    ClientToScreen(shown.handle(), &point);
+    CHECK(WindowFromPoint(point) == shown.button(Button::yameru_b));
+}
+
+TEST_CASE("the start picture fills the box in blocks, with the window background around it")
+{
+    ShownForm shown;
+    const RECT box = shown.form().layout().pictureBox;
+    const int m = shown.form().layout().textHeight;
+    CHECK(box.right == scaled(300, m));
+    CHECK(box.bottom == scaled(300, m));
+    const pictures::Picture& start = pictures::startPicture();
+    const Capture capture = captureClient(shown.handle());
+
+    int wrong = 0;
+    if (box.right == 300 && box.bottom == 300) {
+        // At the designed size each picture pixel is a block of exactly 6 x 6.
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (capture.at(x, y) != pixelOf(start, x / 6, y / 6)) ++wrong;
+    } else {
+        // Scaled: the centre of every block shows its pixel, and no pixel is a blend.
+        std::set<COLORREF> colours;
+        for (int y = 0; y < start.height; ++y)
+            for (int x = 0; x < start.width; ++x) colours.insert(pixelOf(start, x, y));
+        for (int y = 0; y < start.height; ++y)
+            for (int x = 0; x < start.width; ++x) {
+                const int cx = (2 * x + 1) * box.right / (2 * start.width);
+                const int cy = (2 * y + 1) * box.bottom / (2 * start.height);
+                if (capture.at(cx, cy) != pixelOf(start, x, y)) ++wrong;
+            }
+        for (int y = 0; y < box.bottom; ++y)
+            for (int x = 0; x < box.right; ++x)
+                if (!colours.count(capture.at(x, y))) ++wrong;
+    }
+    CHECK(wrong == 0);
+    checkBackgroundAround(capture, box);
+}
+
+TEST_CASE("a loaded picture of another size fills the box exactly; a failed load leaves it")
+{
+    const std::wstring folder = programFolder() + L"cg";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring file = folder + L"\\window_test_3x2.bmp";
+    const std::vector<std::uint32_t> colours{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF};
+    writeBitmap(file, 3, 2, colours);
+    auto colour = [&](int i) { return RGB(colours[i] >> 16, (colours[i] >> 8) & 0xFF, colours[i] & 0xFF); };
+
+    ShownForm shown;
+    TForm1& form = shown.form();
+    const RECT box = form.layout().pictureBox;
+    form.repaintNow();
+    form.showPicture(L"window_test_3x2");
+    // Only the box waits to be repainted, and repaint now paints it at once.
+    RECT update{};
+    CHECK(GetUpdateRect(shown.handle(), &update, FALSE));
+    CHECK(EqualRect(&update, &box));
+    form.repaintNow();
+    CHECK_FALSE(GetUpdateRect(shown.handle(), nullptr, FALSE));
+
+    const Capture capture = captureClient(shown.handle());
+    const int w = box.right, h = box.bottom;
+    // Corners of the box, and the middle of each stretched pixel.
+    CHECK(capture.at(0, 0) == colour(0));
+    CHECK(capture.at(w - 1, 0) == colour(2));
+    CHECK(capture.at(0, h - 1) == colour(3));
+    CHECK(capture.at(w - 1, h - 1) == colour(5));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) CHECK(capture.at((2 * x + 1) * w / 6, (2 * y + 1) * h / 4) == colour(y * 3 + x));
+    checkBackgroundAround(capture, box);
+
+    // A file that is not there: the error, and the picture stays.
+    CHECK_THROWS_AS(form.showPicture(L"window_test_missing"), pictures::PictureError);
+    CHECK_FALSE(GetUpdateRect(shown.handle(), nullptr, FALSE));
+    const Capture after = captureClient(shown.handle());
+    CHECK(after.pixels == capture.pixels);
+    DeleteFileW(file.c_str());
+}
+
+TEST_CASE("show and hide: focus, repainting, and clicks of hidden buttons")
+{
+    ShownForm shown;
+    TForm1& form = shown.form();
+    HWND start = shown.button(Button::start_b);
+    REQUIRE(GetFocus() == start);
+
+    form.repaintNow();
+    form.show(Button::sikaru_b);
+    CHECK(IsWindowVisible(shown.button(Button::sikaru_b)));
+    CHECK(GetFocus() == start);  // showing never takes the focus
+    form.hide(Button::sikaru_b);
+    form.hide(Button::start_b);
+    CHECK_FALSE(IsWindowVisible(start));
+    CHECK(GetFocus() == shown.handle());  // the focus went to the form itself
+    // The place of the hidden button waits for a paint, which repaint now gives at once.
+    RECT update{};
+    CHECK(GetUpdateRect(shown.handle(), &update, FALSE));
+    const RECT place = shown.buttonRect(Button::start_b);
+    RECT covered{};
+    UnionRect(&covered, &update, &place);
+    CHECK(EqualRect(&covered, &update));
+    form.repaintNow();
+    CHECK_FALSE(GetUpdateRect(shown.handle(), nullptr, FALSE));
+
+    // A click notification from a hidden button is ignored: yameru_b's handler
+    // would have shown re_b.
+    HWND yameru = shown.button(Button::yameru_b);
+    SendMessageW(shown.handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(yameru), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(yameru));
+    CHECK_FALSE(IsWindowVisible(shown.button(Button::re_b)));
+}
+
+TEST_CASE("close ends the event loop with exit code 0")
+{
+    ShownForm shown;
+    HWND form = shown.handle();
+    shown.form().close();
+    CHECK_FALSE(IsWindow(form));
+    CHECK(shown.form().handle() == nullptr);
+    shown.pump();
+    CHECK(shown.pump.quit);
+    CHECK(shown.pump.exitCode == 0);
+}
+
+TEST_CASE("the close box and Alt+F4 close the main window")
+{
+    for (bool altF4 : {false, true}) {
+        CAPTURE(altF4);
+        ShownForm shown;
+        HWND form = shown.handle();
+        if (altF4)
+            SendMessageW(form, WM_SYSKEYDOWN, VK_F4, 0x20000000);
+        else
+            SendMessageW(form, WM_SYSCOMMAND, SC_CLOSE, 0);
+        shown.pump();
+        CHECK_FALSE(IsWindow(form));
+        CHECK(shown.pump.quit);
+    }
+}
+
+TEST_CASE("start-up requests: minimised without activation, maximised, normal")
+{
+    SUBCASE("minimised: only the task-bar button, until it is restored")
+    {
+        ShownForm shown(SW_SHOWMINNOACTIVE);
+        HWND owner = shown.application().handle();
+        CHECK(IsIconic(owner));
+        CHECK_FALSE(IsWindowVisible(shown.handle()));
+        SendMessageW(owner, WM_SYSCOMMAND, SC_RESTORE, 0);
+        shown.pump();
+        CHECK_FALSE(IsIconic(owner));
+        CHECK(IsWindowVisible(shown.handle()));
+        CHECK(GetActiveWindow() == shown.handle());
+    }
+    SUBCASE("maximised: the controls stay at the top left, the background around them")
+    {
+        ShownForm shown(SW_SHOWMAXIMIZED);
+        CHECK(IsZoomed(shown.handle()));
+        const FormLayout& layout = shown.form().layout();
+        RECT client;
+        GetClientRect(shown.handle(), &client);
+        CHECK(client.right > layout.clientSize.cx);
+        CHECK(client.bottom > layout.clientSize.cy);
+        const RECT start = shown.buttonRect(Button::start_b);
+        CHECK(EqualRect(&start, &layout.button(Button::start_b)));
+        checkBackgroundAround(captureClient(shown.handle()), layout.pictureBox);
+    }
+    SUBCASE("other requests to minimise show the window normally")
+    {
+        ShownForm shown(SW_SHOWMINIMIZED);
+        CHECK(IsWindowVisible(shown.handle()));
+        CHECK_FALSE(IsIconic(shown.handle()));
+        CHECK_FALSE(IsZoomed(shown.handle()));
+        CHECK_FALSE(IsIconic(shown.application().handle()));
+    }
+}
+
+TEST_CASE("minimising through the task-bar button acts on the whole program")
+{
+    ShownForm shown;
+    HWND owner = shown.application().handle();
+    SendMessageW(owner, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    shown.pump();
+    CHECK(IsIconic(owner));
+    CHECK_FALSE(IsWindowVisible(shown.handle()));
+    SendMessageW(owner, WM_SYSCOMMAND, SC_RESTORE, 0);
+    shown.pump();
+    CHECK(IsWindowVisible(shown.handle()));
+    CHECK(GetActiveWindow() == shown.handle());
+    // The button that had the focus has it again.
+    CHECK(GetFocus() == shown.button(Button::start_b));
+    // Close from the task-bar button closes the main window.
+    SendMessageW(owner, WM_SYSCOMMAND, SC_CLOSE, 0);
+    shown.pump();
+    CHECK(shown.form().handle() == nullptr);
+    CHECK(shown.pump.quit);
+}

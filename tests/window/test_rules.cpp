@@ -1,0 +1,113 @@
+// The fixed rules of the window: the scaling rule, the full stop of the error
+// box, the answer to the start-up show request.
+#include "application.h"
+#include "error_box.h"
+#include "layout.h"
+
+#include <doctest.h>
+
+using namespace panyura::window;
+using panyura::play::Button;
+
+namespace {
+
+struct Expected {
+    int dpi;
+    int measured;
+    int formFont;
+    int buttonFont;
+    SIZE client;
+    RECT box;
+    RECT start, yasa, yameru;
+};
+
+}  // namespace
+
+TEST_CASE("the scaling rule: font by pixels per inch, then everything by the measured text height")
+{
+    const Expected cases[] = {
+        // "ＭＳ Ｐゴシック" at 96 pixels per inch: the window as designed.
+        {96, 12, -12, -15, {301, 355}, {0, 0, 300, 300}, {0, 304, 301, 355}, {0, 304, 153, 355}, {152, 304, 301, 355}},
+        // IPA P Gothic under Wine: "0" is 13 pixels high, so everything grows by 13/12.
+        {96, 13, -12, -16, {326, 385}, {0, 0, 325, 325}, {0, 329, 326, 385}, {0, 329, 166, 385}, {165, 329, 326, 385}},
+        // 120 pixels per inch: the font grows first, then its measured height scales the rest.
+        {120, 15, -15, -19, {376, 444}, {0, 0, 375, 375}, {0, 380, 376, 444}, {0, 380, 191, 444}, {190, 380, 376, 444}},
+        {120, 16, -15, -20, {401, 473}, {0, 0, 400, 400}, {0, 405, 401, 473}, {0, 405, 204, 473}, {203, 405, 401, 473}},
+        {144, 18, -18, -23, {452, 533}, {0, 0, 450, 450}, {0, 456, 452, 533}, {0, 456, 230, 533}, {228, 456, 452, 533}},
+        // A smaller font shrinks the window.
+        {96, 11, -12, -14, {276, 325}, {0, 0, 275, 275}, {0, 279, 276, 325}, {0, 279, 140, 325}, {139, 279, 276, 325}},
+    };
+    for (const Expected& e : cases) {
+        CAPTURE(e.dpi);
+        CAPTURE(e.measured);
+        CHECK(formFontHeightFor(e.dpi) == e.formFont);
+        const FormLayout layout = layoutFor(e.dpi, e.measured);
+        CHECK(layout.formFontHeight == e.formFont);
+        CHECK(layout.textHeight == e.measured);
+        CHECK(layout.buttonFontHeight == e.buttonFont);
+        CHECK(layout.clientSize.cx == e.client.cx);
+        CHECK(layout.clientSize.cy == e.client.cy);
+        CHECK(EqualRect(&layout.pictureBox, &e.box));
+        CHECK(EqualRect(&layout.button(Button::start_b), &e.start));
+        CHECK(EqualRect(&layout.button(Button::sikaru_b), &e.start));
+        CHECK(EqualRect(&layout.button(Button::re_b), &e.start));
+        CHECK(EqualRect(&layout.button(Button::yasa_b), &e.yasa));
+        CHECK(EqualRect(&layout.button(Button::yameru_b), &e.yameru));
+        // The two halves still overlap, and the row reaches the client's edges.
+        CHECK(layout.button(Button::yasa_b).right > layout.button(Button::yameru_b).left);
+        CHECK(layout.button(Button::start_b).right == layout.clientSize.cx);
+        CHECK(layout.button(Button::start_b).bottom == layout.clientSize.cy);
+    }
+}
+
+TEST_CASE("the scaling rule survives a failed measurement")
+{
+    const FormLayout layout = layoutFor(96, 0);
+    CHECK(layout.clientSize.cx == 301);
+    CHECK(layout.clientSize.cy == 355);
+}
+
+TEST_CASE("the error box's full stop")
+{
+    const struct {
+        const wchar_t* text;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"", L""},
+        {L"ﾌｧｲﾙ C:\\a\\\\cg\\1.bmp は開けません", L"ﾌｧｲﾙ C:\\a\\\\cg\\1.bmp は開けません."},
+        {L"ｽﾄﾘｰﾑからの読み込みｴﾗｰ", L"ｽﾄﾘｰﾑからの読み込みｴﾗｰ."},
+        {L"ends with a stop.", L"ends with a stop."},
+        {L"ends with a hyphen-", L"ends with a hyphen-"},   // '-' comes before '.'
+        {L"ends with a slash/", L"ends with a slash/."},   // '/' comes after '.'
+        {L"ends with a digit 7", L"ends with a digit 7."},
+        {L"line\r\n", L"line\r\n"},
+        {L"ｴﾗｰ。", L"ｴﾗｰ。."},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(std::wstring(c.text).size());
+        CHECK(withFullStop(c.text) == c.shown);
+    }
+}
+
+TEST_CASE("the start-up show request")
+{
+    const struct {
+        int request;
+        int command;
+    } cases[] = {
+        {SW_SHOWMINNOACTIVE, SW_SHOWMINNOACTIVE},  // a shortcut set to run minimised
+        {SW_SHOWMINIMIZED, SW_SHOWNORMAL},
+        {SW_MINIMIZE, SW_SHOWNORMAL},
+        {SW_SHOWMAXIMIZED, SW_SHOWMAXIMIZED},
+        {SW_SHOWNORMAL, SW_SHOWNORMAL},
+        {SW_SHOWDEFAULT, SW_SHOWNORMAL},
+        {SW_HIDE, SW_SHOWNORMAL},
+        {SW_SHOWNOACTIVATE, SW_SHOWNORMAL},
+        {SW_SHOWNA, SW_SHOWNORMAL},
+        {SW_RESTORE, SW_SHOWNORMAL},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.request);
+        CHECK(mainWindowShowCommand(c.request) == c.command);
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+// Helpers for tests that create the program's windows in the test process.
+#include "application.h"
+#include "form.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace window_testing {
+
+// Handles whatever is waiting in this thread's queue; remembers a WM_QUIT.
+struct Pump {
+    bool quit = false;
+    WPARAM exitCode = 0;
+    void operator()();
+};
+
+// The form as the program starts it: owner window, form, shown for `request`.
+class ShownForm {
+public:
+    explicit ShownForm(int request = SW_SHOWNORMAL);
+    ~ShownForm();
+    ShownForm(const ShownForm&) = delete;
+    ShownForm& operator=(const ShownForm&) = delete;
+
+    panyura::window::Application& application() { return *application_; }
+    panyura::window::TForm1& form() { return *form_; }
+    HWND handle() { return form_->handle(); }
+    HWND button(panyura::play::Button b) { return form_->button(b); }
+    // A button's rectangle in the form's client coordinates.
+    RECT buttonRect(panyura::play::Button b);
+    Pump pump;
+
+private:
+    std::unique_ptr<panyura::window::Application> application_;
+    std::unique_ptr<panyura::window::TForm1> form_;
+};
+
+// The form's client area as its paint routine draws it (WM_PRINTCLIENT).
+struct Capture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, top row first
+    COLORREF at(int x, int y) const;
+};
+Capture captureClient(HWND window);
+
+// A colour of a picture's colour table or pixels as COLORREF.
+COLORREF pixelOf(const panyura::pictures::Picture& picture, int x, int y);  // y from the top
+
+// What a test reads off a box of this thread (a dialog captioned "ぱにゅら").
+struct Child {
+    std::wstring className;
+    std::wstring text;
+    LONG style = 0;
+    int id = 0;
+    RECT rect{};  // client coordinates of the box
+    LOGFONTW font{};  // read while the box is up
+    HICON icon = nullptr;  // for a static showing an icon
+};
+struct BoxSeen {
+    bool found = false;
+    bool dismissed = false;  // by the test's action, not by the fallback
+    std::wstring className;
+    std::wstring caption;
+    LONG style = 0;
+    LONG exStyle = 0;
+    RECT window{};
+    RECT client{};
+    HWND owner = nullptr;
+    bool ownerEnabled = true;
+    std::vector<Child> children;
+
+    const Child* child(std::wstring_view className) const;
+    std::wstring text() const;  // of the first static without an icon
+};
+
+// Runs `modal` (which opens a box) and, from a timer inside the box's own
+// loop, records the box and then calls `dismiss` on it. Should the box still
+// be up a second later, it is closed and `dismissed` stays false.
+BoxSeen watchBox(const std::function<void()>& modal, const std::function<void(HWND box)>& dismiss);
+
+// Writes a 24-bit bitmap file; rows given top first, colours as 0xRRGGBB.
+void writeBitmap(const std::wstring& path, int width, int height, const std::vector<std::uint32_t>& rgb);
+
+// The folder holding the test program, with its trailing separator.
+std::wstring programFolder();
+
+}  // namespace window_testing
