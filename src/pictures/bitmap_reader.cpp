@@ -120,7 +120,17 @@ void decodeRle(std::span<const std::uint8_t> data, const Layout& layout, Picture
         const unsigned value = data[i + 1];
         i += 2;
         if (count > 0) {
-            for (unsigned k = 0; k < count; ++k) put(four ? (k % 2 ? value & 15u : value >> 4) : value);
+            if (four) {
+                for (unsigned k = 0; k < count; ++k) put(k % 2 ? value & 15u : value >> 4);
+            } else {
+                // The common case in one go: the part of the run inside the picture.
+                if (y >= 0 && y < layout.rows && x < layout.width) {
+                    const std::int64_t end = std::min<std::int64_t>(x + count, layout.width);
+                    std::memset(picture.bits.data() + pictureRow(layout, y) * stride + static_cast<std::size_t>(x),
+                                static_cast<int>(value), static_cast<std::size_t>(end - x));
+                }
+                x += count;
+            }
             continue;
         }
         switch (value) {
