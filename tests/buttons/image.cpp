@@ -139,6 +139,29 @@ RECT inkBox(const Image& image, RECT area, COLORREF background)
     return box;
 }
 
+// One side of a ring as a row or column of pixels, without its corners.
+std::vector<COLORREF> side(const Image& image, int inset, char which)
+{
+    std::vector<COLORREF> pixels;
+    const int right = image.width - 1 - inset, bottom = image.height - 1 - inset;
+    if (which == 't' || which == 'b')
+        for (int x = inset + 1; x < right; ++x) pixels.push_back(image.at(x, which == 't' ? inset : bottom));
+    else
+        for (int y = inset + 1; y < bottom; ++y) pixels.push_back(image.at(which == 'l' ? inset : right, y));
+    return pixels;
+}
+
+// A dotted line: along every side, face and non-face pixels take turns.
+bool dottedRing(const Image& image, int inset)
+{
+    for (char which : {'t', 'r', 'b', 'l'}) {
+        const auto pixels = side(image, inset, which);
+        for (size_t i = 0; i + 1 < pixels.size(); ++i)
+            if ((pixels[i] == GetSysColor(COLOR_BTNFACE)) == (pixels[i + 1] == GetSysColor(COLOR_BTNFACE))) return false;
+    }
+    return true;
+}
+
 bool brighter(COLORREF a, COLORREF b)
 {
     return GetRValue(a) + GetGValue(a) + GetBValue(a) > GetRValue(b) + GetGValue(b) + GetBValue(b);

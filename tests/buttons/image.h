@@ -39,6 +39,13 @@ std::vector<COLORREF> ring(const Image& image, int inset);
 // `background`; empty (right <= left) when there is none.
 RECT inkBox(const Image& image, RECT area, COLORREF background);
 
+// One side of a ring ('t', 'r', 'b' or 'l'), without its corners.
+std::vector<COLORREF> side(const Image& image, int inset, char which);
+
+// A dotted line on ring `inset`: along every side, pixels in the button-face
+// colour and others take turns.
+bool dottedRing(const Image& image, int inset);
+
 bool brighter(COLORREF a, COLORREF b);  // by the sum of the channels
 
 }  // namespace buttons_test

@@ -13,6 +13,25 @@ constexpr UINT_PTR boxHookTimer = 1;
 constexpr UINT_PTR boxEnterTimer = 2;
 constexpr UINT_PTR boxFallbackTimer = 3;
 
+constexpr wchar_t nextProcProperty[] = L"ButtonsTest.nextProc";
+
+// Sits in front of our button procedure and notes the system commands that a
+// button starts itself, such as the menu search an Alt+letter would beep in.
+LRESULT CALLBACK recordingButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) noexcept
+{
+    auto next = reinterpret_cast<WNDPROC>(GetPropW(button, nextProcProperty));
+    if (message == WM_SYSCOMMAND) {
+        auto* form = reinterpret_cast<TestForm*>(GetWindowLongPtrW(GetParent(button), GWLP_USERDATA));
+        if (form) form->buttonSysCommands.push_back(wParam & 0xFFF0);
+        if ((wParam & 0xFFF0) == SC_KEYMENU) return 0;
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next));
+        RemovePropW(button, nextProcProperty);
+    }
+    return CallWindowProcW(next, button, message, wParam, lParam);
+}
+
 void registerClasses()
 {
     static bool done = false;
@@ -93,8 +112,12 @@ TestForm::TestForm(std::vector<ButtonSpec> buttons, POINT where)
     hwnd_ = CreateWindowExW(exStyle, formClass, L"buttons", style, where.x, where.y, frame.right - frame.left,
                             frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     font_ = buttonFont();
-    for (const auto& b : buttons)
-        window::createGameButton(hwnd_, window::firstButtonId + b.tab, b.rect, b.caption, font_, b.visible);
+    for (const auto& b : buttons) {
+        HWND button =
+            window::createGameButton(hwnd_, window::firstButtonId + b.tab, b.rect, b.caption, font_, b.visible);
+        SetPropW(button, nextProcProperty, reinterpret_cast<HANDLE>(GetWindowLongPtrW(button, GWLP_WNDPROC)));
+        SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&recordingButtonProc));
+    }
     ShowWindow(hwnd_, SW_SHOW);
     UpdateWindow(hwnd_);
     activate(hwnd_);

@@ -52,6 +52,7 @@ public:
     std::vector<int> clicks;         // tab index per BN_CLICKED
     std::vector<int> doubleClicks;   // tab index per BN_DOUBLECLICKED (should stay empty)
     std::vector<WPARAM> sysCommands; // SC_KEYMENU, SC_CLOSE ... (swallowed, never carried out)
+    std::vector<WPARAM> buttonSysCommands;  // those a button sent itself (should stay empty)
 
     // The game's button changes on every click.
     bool playsGame = false;

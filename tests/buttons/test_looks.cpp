@@ -22,29 +22,6 @@ bool allAre(const std::vector<COLORREF>& pixels, COLORREF colour)
     return std::all_of(pixels.begin(), pixels.end(), [&](COLORREF c) { return c == colour; });
 }
 
-// One side of a ring as a row or column of pixels, without its corners.
-std::vector<COLORREF> side(const Image& image, int inset, char which)
-{
-    std::vector<COLORREF> pixels;
-    const int right = image.width - 1 - inset, bottom = image.height - 1 - inset;
-    if (which == 't' || which == 'b')
-        for (int x = inset + 1; x < right; ++x) pixels.push_back(image.at(x, which == 't' ? inset : bottom));
-    else
-        for (int y = inset + 1; y < bottom; ++y) pixels.push_back(image.at(which == 'l' ? inset : right, y));
-    return pixels;
-}
-
-// A dotted line: along every side, face and non-face pixels take turns.
-bool dottedRing(const Image& image, int inset)
-{
-    for (char which : {'t', 'r', 'b', 'l'}) {
-        const auto pixels = side(image, inset, which);
-        for (size_t i = 0; i + 1 < pixels.size(); ++i)
-            if ((pixels[i] == face()) == (pixels[i + 1] == face())) return false;
-    }
-    return true;
-}
-
 // The caption's pixels: everything inside the focus rectangle.
 RECT captionArea(const Image& image) { return {6, 6, image.width - 6, image.height - 6}; }
 
