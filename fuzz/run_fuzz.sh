@@ -11,6 +11,7 @@ mkdir -p "$work/seeds" "$work/corpus" "$work/findings"
 "$make_seeds" "$work/seeds"
 
 # A picture within the reader's limits holds at most 256 MiB of pixels; every
-# input must finish in well under a second even then.
-"$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+# input must finish in well under a second even then, and no single
+# allocation may go much beyond those 256 MiB.
+"$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=300 -max_len=4096 \
   -artifact_prefix="$work/findings/" -print_final_stats=1 "$work/corpus" "$work/seeds"

@@ -375,6 +375,17 @@ TEST_CASE("short files that are no failure")
         CHECK(picture.empty());
         CHECK(picture.bits.empty());
     }
+    SUBCASE("bytes after the image are ignored")
+    {
+        for (const PixelForm& form : pixelForms()) {
+            INFO(std::string(form.name));
+            bmp_writer::File f = fileOf(form, 40, false);
+            const Picture exact = readBitmap(bmp_writer::write(f));
+            f.pixels.insert(f.pixels.end(), 999, 0xA5);
+            const Picture longer = readBitmap(bmp_writer::write(f));
+            CHECK(longer.bits == exact.bits);
+        }
+    }
     SUBCASE("pixel data cut short leaves the missing pixels zero")
     {
         for (const PixelForm& form : pixelForms()) {
@@ -443,7 +454,7 @@ TEST_CASE("RLE8: runs, absolute runs, deltas, clipping and data cut short")
          {0, 8, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 1, 9, 0, 1},
          {"000000", "000000", "900000", "123456"}},
         {"decoding goes on after clipping and stops at the end of bitmap",
-         {10, 4, 0, 1, 0, 0, 3, 9, 0, 1},
+         {10, 4, 0, 1, 0, 0, 0, 0, 3, 9, 0, 1},  // read as anything else, the end marker lets 9s into row 1
          {"000000", "000000", "000000", "444444"}},
         {"lines and deltas past the top are clipped",
          {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 200, 3, 5, 0, 3, 1, 2, 3, 0, 0, 1},

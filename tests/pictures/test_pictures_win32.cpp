@@ -461,6 +461,13 @@ TEST_CASE("picture files: found by their path, read fresh each time, open failur
         const std::wstring text = errorOf([&] { loadPictureFile(folder); });
         CHECK((text == error_text::cannotOpen(folder) || text == error_text::streamRead));
     }
+    SUBCASE("a file far larger than any picture is refused without reading it")
+    {
+        const fs::path big = exeFolder / L"cg" / L"naku2.bmp";
+        writeFile(big, smallBitmap(3, 2));
+        fs::resize_file(big, std::uintmax_t{300} << 20);  // sparse: no 300 MiB written
+        CHECK(errorOf([&] { loadPictureFile(big.wstring()); }) == error_text::invalidBitmap);
+    }
     SUBCASE("an empty file is an empty picture")
     {
         writeFile(exeFolder / L"cg" / L"komaru.bmp", {});
