@@ -20,7 +20,8 @@ struct Colour {
 
 // Pixel rows as in a bottom-up DIB: the bottom row first, each row padded to a
 // multiple of four bytes. RLE files are decoded to plain rows of their depth;
-// top-down files are turned bottom-up.
+// top-down files are turned bottom-up; 16-bit and bit-field pixels become plain
+// 32-bit ones, so the reader never makes a picture with bitfields set.
 struct Picture {
     int width = 0;
     int height = 0;
