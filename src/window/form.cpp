@@ -304,6 +304,7 @@ void TForm1::repaintNow()
 
 void TForm1::pause(int milliseconds)
 {
+    if (skipPauses_) return;
     if (!finePauses_) finePauses_.emplace();
     Sleep(static_cast<DWORD>(milliseconds));
 }

@@ -31,6 +31,10 @@ public:
     const std::wstring& fontFace() const { return fontFace_; }
     HFONT buttonFont() const { return buttonFont_.get(); }
 
+    // For tests that play thousands of games in one process: every pause
+    // returns at once. The program never calls it.
+    void skipPauses(bool skip) { skipPauses_ = skip; }
+
     // A click on a visible button, as WM_COMMAND delivers it: runs the
     // button's handler and shows any error that ends it in the error box.
     void dispatchClick(play::Button b);
@@ -70,6 +74,7 @@ private:
     pictures::PictureBitmap picture_;
     Palette palette_;  // the picture's colour table, used on a screen of 256 colours or fewer
     std::optional<FineTimerPeriod> finePauses_;  // from a handler's first pause until it returns
+    bool skipPauses_ = false;
     play::MersenneRandom random_;
     play::PlayCycle cycle_{*this, random_};
 };
