@@ -139,7 +139,7 @@ void TestForm::hide(int tab)
 
 void TestForm::show(int tab) { ShowWindow(button(tab), SW_SHOW); }
 
-void TestForm::showOnly(std::initializer_list<int> tabs)
+void TestForm::showOnly(const std::vector<int>& tabs)
 {
     for (int tab = 0; tab < window::buttonCount; ++tab) {
         bool wanted = false;

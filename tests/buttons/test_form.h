@@ -13,6 +13,21 @@
 
 #include "game_button.h"
 
+#include <doctest.h>
+
+namespace doctest {
+// Lists of clicks and commands in failure messages.
+template <typename T>
+struct StringMaker<std::vector<T>> {
+    static String convert(const std::vector<T>& values)
+    {
+        std::string text = "{";
+        for (const T& v : values) text += (text.size() > 1 ? ", " : "") + std::to_string(v);
+        return (text + "}").c_str();
+    }
+};
+}  // namespace doctest
+
 namespace buttons_test {
 
 // Tab indexes, which are also the ids' offsets from firstButtonId.
@@ -41,7 +56,7 @@ public:
     HFONT font() const { return font_; }
 
     // Makes exactly these buttons visible, hiding as the real window does.
-    void showOnly(std::initializer_list<int> tabs);
+    void showOnly(const std::vector<int>& tabs);
     void hide(int tab);
     void show(int tab);
     // The centre of a button, or a point of its row, in screen coordinates.

@@ -51,7 +51,7 @@ struct KeyCase {
     std::vector<WPARAM> sysCommands = {};
 };
 
-void runKeyCases(TestForm& form, std::initializer_list<int> visible, const std::vector<KeyCase>& cases)
+void runKeyCases(TestForm& form, const std::vector<int>& visible, const std::vector<KeyCase>& cases)
 {
     for (const KeyCase& c : cases) {
         INFO(c.name);
@@ -99,7 +99,7 @@ TEST_SUITE("keys")
     {
         TestForm form;
         // Three visible buttons, so that next and previous differ.
-        const std::initializer_list<int> visible = {sikaru_b, yameru_b, re_b};
+        const std::vector<int> visible = {sikaru_b, yameru_b, re_b};
         runKeyCases(form, visible,
                     std::vector<KeyCase>{
                         {"Enter clicks as it goes down", yameru_b, {VK_RETURN}, {yameru_b}, yameru_b},
