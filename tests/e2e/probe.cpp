@@ -1,0 +1,194 @@
+// Reads the state of a running panyura.exe from another process, the way a
+// screen reader or an automation tool would. Commands, one a line on stdin,
+// each answered by one JSON line:
+//   state                      the windows, buttons and boxes of the program
+//   restore, minimize          the task-bar button's commands, sent to the owner window
+//   launch SHOW PATH           starts PATH with that show request (STARTUPINFO)
+//   wait                       waits for the launched program and gives its exit code
+// End of input ends the probe.
+#include <windows.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string json(const std::wstring& text)
+{
+    std::string out = "\"";
+    for (wchar_t c : text) {
+        if (c == L'"' || c == L'\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+            out += escape;
+        }
+    }
+    return out + "\"";
+}
+
+std::string json(const RECT& r)
+{
+    return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right - r.left) + "," +
+           std::to_string(r.bottom - r.top) + "]";
+}
+
+std::string json(bool b) { return b ? "true" : "false"; }
+
+std::wstring textOf(HWND window)
+{
+    wchar_t text[1024] = {};
+    GetWindowTextW(window, text, 1024);
+    return text;
+}
+
+std::wstring classOf(HWND window)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+struct Children {
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK addChild(HWND window, LPARAM children) noexcept
+{
+    reinterpret_cast<Children*>(children)->windows.push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> childrenOf(HWND parent)
+{
+    Children children;
+    EnumChildWindows(parent, addChild, reinterpret_cast<LPARAM>(&children));
+    return children.windows;
+}
+
+BOOL CALLBACK addTopLevel(HWND window, LPARAM windows) noexcept
+{
+    reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+    return TRUE;
+}
+
+std::string state()
+{
+    HWND form = FindWindowW(L"TForm1", nullptr);
+    HWND owner = FindWindowW(L"PanyuraApplication", nullptr);
+    std::string out = "{";
+    out += "\"owner\":";
+    if (owner) {
+        out += "{\"title\":" + json(textOf(owner)) + ",\"iconic\":" + json(IsIconic(owner) != 0) +
+               ",\"visible\":" + json(IsWindowVisible(owner) != 0) + "}";
+    } else {
+        out += "null";
+    }
+    out += ",\"form\":";
+    if (form) {
+        RECT window, client;
+        GetWindowRect(form, &window);
+        GetClientRect(form, &client);
+        MapWindowPoints(form, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof gui;
+        GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &gui);
+        out += "{\"caption\":" + json(textOf(form)) + ",\"visible\":" + json(IsWindowVisible(form) != 0) +
+               ",\"enabled\":" + json(IsWindowEnabled(form) != 0) + ",\"zoomed\":" + json(IsZoomed(form) != 0) +
+               ",\"active\":" + json(gui.hwndActive == form) + ",\"window\":" + json(window) +
+               ",\"client\":" + json(client) + ",\"buttons\":[";
+        bool first = true;
+        for (HWND b : childrenOf(form)) {
+            RECT r;
+            GetWindowRect(b, &r);
+            out += std::string(first ? "" : ",") + "{\"id\":" + std::to_string(GetDlgCtrlID(b)) +
+                   ",\"text\":" + json(textOf(b)) + ",\"visible\":" + json(IsWindowVisible(b) != 0) +
+                   ",\"focused\":" + json(gui.hwndFocus == b) + ",\"rect\":" + json(r) + "}";
+            first = false;
+        }
+        out += "]}";
+    } else {
+        out += "null";
+    }
+    // The boxes: visible dialogs of the program's process.
+    out += ",\"boxes\":[";
+    DWORD process = 0;
+    if (owner) GetWindowThreadProcessId(owner, &process);
+    std::vector<HWND> windows;
+    EnumWindows(addTopLevel, reinterpret_cast<LPARAM>(&windows));
+    bool first = true;
+    for (HWND w : windows) {
+        DWORD p = 0;
+        GetWindowThreadProcessId(w, &p);
+        if (!process || p != process || !IsWindowVisible(w) || classOf(w) != L"#32770") continue;
+        RECT r;
+        GetWindowRect(w, &r);
+        std::wstring text;
+        bool icon = false;
+        std::string buttons;
+        for (HWND c : childrenOf(w)) {
+            const std::wstring cls = classOf(c);
+            const LONG style = GetWindowLongW(c, GWL_STYLE);
+            if (!(style & WS_VISIBLE)) continue;
+            if (cls == L"Static" && (style & SS_TYPEMASK) == SS_ICON)
+                icon = true;
+            else if (cls == L"Static" && text.empty())
+                text = textOf(c);
+            else if (cls == L"Button") {
+                RECT br;
+                GetWindowRect(c, &br);
+                buttons += std::string(buttons.empty() ? "" : ",") + "{\"text\":" + json(textOf(c)) +
+                           ",\"rect\":" + json(br) + "}";
+            }
+        }
+        out += std::string(first ? "" : ",") + "{\"caption\":" + json(textOf(w)) + ",\"text\":" + json(text) +
+               ",\"icon\":" + json(icon) + ",\"rect\":" + json(r) + ",\"buttons\":[" + buttons + "]}";
+        first = false;
+    }
+    out += "]}";
+    return out;
+}
+
+}  // namespace
+
+int main()
+{
+    PROCESS_INFORMATION launched{};
+    std::string command;
+    while (std::getline(std::cin, command)) {
+        if (!command.empty() && command.back() == '\r') command.pop_back();
+        HWND owner = FindWindowW(L"PanyuraApplication", nullptr);
+        if (command == "state") {
+            std::cout << state() << std::endl;
+        } else if (command == "restore" || command == "minimize") {
+            if (owner) PostMessageW(owner, WM_SYSCOMMAND, command == "restore" ? SC_RESTORE : SC_MINIMIZE, 0);
+            std::cout << "{}" << std::endl;
+        } else if (command.rfind("launch ", 0) == 0) {
+            const std::size_t space = command.find(' ', 7);
+            const int show = std::stoi(command.substr(7, space - 7));
+            const std::string path = command.substr(space + 1);
+            std::wstring commandLine = L"\"" + std::wstring(path.begin(), path.end()) + L"\"";
+            STARTUPINFOW startup{};
+            startup.cb = sizeof startup;
+            startup.dwFlags = STARTF_USESHOWWINDOW;
+            startup.wShowWindow = static_cast<WORD>(show);
+            const bool ok = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                           &startup, &launched);
+            std::cout << "{\"launched\":" << json(ok) << "}" << std::endl;
+        } else if (command == "wait") {
+            DWORD code = 259;
+            if (launched.hProcess && WaitForSingleObject(launched.hProcess, 15000) == WAIT_OBJECT_0)
+                GetExitCodeProcess(launched.hProcess, &code);
+            std::cout << "{\"exitCode\":" << code << "}" << std::endl;
+        } else {
+            std::cout << "{\"error\":\"unknown command\"}" << std::endl;
+        }
+    }
+    return 0;
+}
