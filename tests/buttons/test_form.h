@@ -13,21 +13,6 @@
 
 #include "game_button.h"
 
-#include <doctest.h>
-
-namespace doctest {
-// Lists of clicks and commands in failure messages.
-template <typename T>
-struct StringMaker<std::vector<T>> {
-    static String convert(const std::vector<T>& values)
-    {
-        std::string text = "{";
-        for (const T& v : values) text += (text.size() > 1 ? ", " : "") + std::to_string(v);
-        return (text + "}").c_str();
-    }
-};
-}  // namespace doctest
-
 namespace buttons_test {
 
 // Tab indexes, which are also the ids' offsets from firstButtonId.

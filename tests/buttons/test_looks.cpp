@@ -8,6 +8,7 @@
 
 #include "game_button.h"
 #include "image.h"
+#include "printing.h"
 #include "test_form.h"
 
 using namespace buttons_test;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game_button.h"
+#include "printing.h"
 #include "test_form.h"
 
 using namespace buttons_test;
