@@ -72,15 +72,33 @@ void convertToRgb32(std::span<const std::uint8_t> data, const Layout& layout, Pi
     const std::uint64_t sourceStride = rowBytes(layout.width, layout.bitsPerPixel);
     const std::size_t pixelBytes = static_cast<std::size_t>(layout.bitsPerPixel / 8);
     const std::size_t stride = picture.stride();
+    // The usual 32-bit masks are the plain layout already: only the unused
+    // top byte is cleared, a whole pixel at a time.
+    constexpr std::uint8_t colourBytes[4] = {0xFF, 0xFF, 0xFF, 0};  // blue, green, red kept, in memory order
+    std::uint32_t keepColourBytes;
+    std::memcpy(&keepColourBytes, colourBytes, 4);
+    const bool plain = pixelBytes == 4 && layout.masks[0] == 0x00FF0000u && layout.masks[1] == 0x0000FF00u &&
+                       layout.masks[2] == 0x000000FFu;
     for (std::int64_t r = 0; r < layout.rows; ++r) {
         const std::uint64_t start = static_cast<std::uint64_t>(r) * sourceStride;
         if (start >= data.size()) break;
         const std::uint64_t available = std::min<std::uint64_t>(sourceStride, data.size() - start);
+        // Whole pixels only: a pixel cut short stays zero.
+        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(
+            static_cast<std::uint64_t>(layout.width), available / pixelBytes));
         const std::uint8_t* source = data.data() + start;
         std::uint8_t* target = picture.bits.data() + pictureRow(layout, r) * stride;
-        for (std::int64_t x = 0; x < layout.width; ++x) {
-            const std::size_t offset = static_cast<std::size_t>(x) * pixelBytes;
-            if (offset + pixelBytes > available) break;  // a pixel cut short stays zero
+        if (plain) {
+            for (std::size_t x = 0; x < count; ++x) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, source + 4 * x, 4);
+                pixel &= keepColourBytes;
+                std::memcpy(target + 4 * x, &pixel, 4);
+            }
+            continue;
+        }
+        for (std::size_t x = 0; x < count; ++x) {
+            const std::size_t offset = x * pixelBytes;
             const std::uint32_t pixel = pixelBytes == 2 ? le16(source + offset) : le32(source + offset);
             target[4 * x] = blue(pixel);
             target[4 * x + 1] = green(pixel);

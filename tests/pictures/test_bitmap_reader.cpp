@@ -87,6 +87,8 @@ std::vector<PixelForm> pixelForms()
          [](std::uint32_t v) {
              return Rgb{std::uint8_t(((v >> 8) & 15) * 17), std::uint8_t(((v >> 4) & 15) * 17), std::uint8_t((v & 15) * 17)};
          }},
+        {"32 bits, the usual fields (copied a pixel at a time)", 32, 3, {0x00FF0000, 0x0000FF00, 0x000000FF}, word,
+         [](std::uint32_t v) { return Rgb{std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)}; }},
         {"32 bits, fields in the top three bytes", 32, 3, {0xFF000000, 0x00FF0000, 0x0000FF00}, word,
          [](std::uint32_t v) { return Rgb{std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8)}; }},
         {"32 bits, 10-bit fields", 32, 3, {0x000003FF, 0x000FFC00, 0x3FF00000}, word,
