@@ -314,8 +314,13 @@ TEST_CASE("show and hide: focus, repainting, and clicks of hidden buttons")
     // A click notification from a hidden button is ignored: yameru_b's handler
     // would have shown re_b.
     HWND yameru = shown.button(Button::yameru_b);
-    SendMessageW(shown.handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(yameru), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(yameru));
+    const BoxSeen box = watchBox(
+        [&] {
+            SendMessageW(shown.handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(yameru), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(yameru));
+        },
+        [](HWND b) { PostMessageW(b, WM_COMMAND, IDOK, 0); });
+    CHECK_FALSE(box.found);
     CHECK_FALSE(IsWindowVisible(shown.button(Button::re_b)));
 }
 
@@ -403,4 +408,97 @@ TEST_CASE("minimising through the task-bar button acts on the whole program")
     shown.pump();
     CHECK(shown.form().handle() == nullptr);
     CHECK(shown.pump.quit);
+}
+
+namespace {
+
+// The colour at the middle of the picture box each time the form has
+// finished a paint, read from the window's own pixels.
+std::vector<COLORREF> paintedColours;
+HWND watchedForm = nullptr;
+
+LRESULT CALLBACK afterPaint(int code, WPARAM wParam, LPARAM lParam) noexcept
+{
+    const auto* message = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && message->hwnd == watchedForm && message->message == WM_PAINT) {
+        HDC dc = GetDC(watchedForm);
+        paintedColours.push_back(GetPixel(dc, 100, 100));
+        ReleaseDC(watchedForm, dc);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+struct PictureFiles {
+    std::vector<std::wstring> paths;
+    void add(const std::wstring& name, int width, int height, std::uint32_t rgb)
+    {
+        const std::wstring folder = programFolder() + L"cg";
+        CreateDirectoryW(folder.c_str(), nullptr);
+        paths.push_back(folder + L"\\" + name + L".bmp");
+        writeBitmap(paths.back(), width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height), rgb));
+    }
+    ~PictureFiles()
+    {
+        for (const auto& path : paths) DeleteFileW(path.c_str());
+    }
+};
+
+}  // namespace
+
+TEST_CASE("the arrival paints its fourteen frames in order, each straight over the last")
+{
+    PictureFiles files;
+    std::vector<COLORREF> frames;
+    for (int n = 1; n <= 14; ++n) {
+        const std::uint32_t rgb = 0x101010u * static_cast<std::uint32_t>(n) + 0x000008u;
+        files.add(std::to_wstring(n), 4, 4, rgb);
+        frames.push_back(RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF));
+    }
+    ShownForm shown;
+    shown.form().repaintNow();
+    watchedForm = shown.handle();
+    paintedColours.clear();
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROCRET, afterPaint, nullptr, GetCurrentThreadId());
+    HWND start = shown.button(Button::start_b);
+    SendMessageW(shown.handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(start), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(start));
+    UnhookWindowsHookEx(hook);
+    watchedForm = nullptr;
+
+    // One paint for the hidden button, then one per frame, all inside the
+    // handler; the box never shows the background in between.
+    std::vector<COLORREF> shownFrames;
+    for (COLORREF c : paintedColours)
+        if (shownFrames.empty() || shownFrames.back() != c) shownFrames.push_back(c);
+    REQUIRE(shownFrames.size() >= 14);
+    const std::vector<COLORREF> last14(shownFrames.end() - 14, shownFrames.end());
+    CHECK(last14 == frames);
+    CHECK(std::count(paintedColours.begin(), paintedColours.end(), buttonFace) == 0);
+    CHECK(IsWindowVisible(shown.button(Button::sikaru_b)));
+    CHECK(captureClient(shown.handle()).at(100, 100) == frames.back());
+}
+
+TEST_CASE("the stamp goes into the picture's top-left corner in the window-text colour on white")
+{
+    PictureFiles files;
+    files.add(L"window_test_plain", 100, 100, 0x3C7DB0);
+    ShownForm shown;
+    TForm1& form = shown.form();
+    form.showPicture(L"window_test_plain");
+    form.stamp(L"コラ！", 8);
+    const Capture capture = captureClient(shown.handle());
+    const RECT box = form.layout().pictureBox;
+    const COLORREF plain = RGB(0x3C, 0x7D, 0xB0), text = GetSysColor(COLOR_WINDOWTEXT);
+    CHECK(capture.at(0, 0) == RGB(255, 255, 255));
+    int textPixels = 0, whitePixels = 0;
+    for (int y = 0; y < box.bottom / 4; ++y)
+        for (int x = 0; x < box.right / 2; ++x) {
+            if (capture.at(x, y) == text) ++textPixels;
+            if (capture.at(x, y) == RGB(255, 255, 255)) ++whitePixels;
+        }
+    CHECK(textPixels > 20);
+    CHECK(whitePixels > textPixels);
+    // Below and right of the stamp the picture is untouched.
+    CHECK(capture.at(box.right - 1, box.bottom - 1) == plain);
+    CHECK(capture.at(box.right / 2, box.bottom / 2) == plain);
 }
