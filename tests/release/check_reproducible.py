@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Two builds of the same sources give the same bytes: panyura.exe and the zip.
+
+    check_reproducible.py --source DIR --build DIR --cpack CPACK --cmake CMAKE --work DIR
+
+The first build is the one under test (--build). The second is made here from
+a copy of the source tree at another path, in a fresh build folder: only the
+exe is built. Both zips are packed with the same SOURCE_DATE_EPOCH, as a
+release build would set it (by default it is the time of the last commit,
+which a copy without .git does not have).
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tarfile
+import time
+
+
+def copy_tree(source, target):
+    """The working tree as it is, without build folders and git's own."""
+    skip = {"build", ".git", "__pycache__"}
+
+    def wanted(info):
+        parts = info.name.split("/")
+        return None if len(parts) > 1 and (parts[1] in skip or "__pycache__" in parts) else info
+
+    os.makedirs(target)
+    archive = os.path.join(os.path.dirname(target), "tree.tar")
+    with tarfile.open(archive, "w") as tar:
+        tar.add(source, arcname=".", filter=wanted)
+    with tarfile.open(archive) as tar:
+        tar.extractall(target)
+    os.remove(archive)
+
+
+def first_difference(a, b):
+    for i, (x, y) in enumerate(zip(a, b)):
+        if x != y:
+            return i
+    return min(len(a), len(b)) if len(a) != len(b) else None
+
+
+def pack(cpack, build, out, epoch):
+    shutil.rmtree(out, ignore_errors=True)
+    env = dict(os.environ, SOURCE_DATE_EPOCH=str(epoch))
+    subprocess.run([cpack, "--config", os.path.join(build, "CPackConfig.cmake"), "-B", out],
+                   check=True, env=env, stdout=subprocess.DEVNULL, timeout=240)
+    with open(os.path.join(out, "panyura-" + version_of(build) + "-win32.zip"), "rb") as f:
+        return f.read()
+
+
+def version_of(build):
+    with open(os.path.join(build, "CPackConfig.cmake"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("set(CPACK_PACKAGE_VERSION "):
+                return line.split('"')[1]
+    raise SystemExit("no version in CPackConfig.cmake")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for option in ("--source", "--build", "--cpack", "--cmake", "--work"):
+        parser.add_argument(option, required=True)
+    args = parser.parse_args()
+    work = os.path.abspath(args.work)
+    shutil.rmtree(work, ignore_errors=True)
+
+    started = time.time()
+    # Another path, another depth, a space in it: nothing of it may reach the bytes.
+    clone = os.path.join(work, "another clone", "panyura")
+    copy_tree(args.source, clone)
+    second = os.path.join(work, "build")
+    subprocess.run([args.cmake, "--preset", "win32", "-B", second, "-DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON"],
+                   cwd=clone, check=True, stdout=subprocess.DEVNULL, timeout=120)
+    subprocess.run([args.cmake, "--build", second, "--target", "panyura", "-j", str(os.cpu_count() or 2)],
+                   check=True, stdout=subprocess.DEVNULL, timeout=240)
+    print(f"second build from {clone}: {time.time() - started:.1f} s", flush=True)
+
+    failed = False
+    with open(os.path.join(args.build, "panyura.exe"), "rb") as f:
+        exe1 = f.read()
+    with open(os.path.join(second, "panyura.exe"), "rb") as f:
+        exe2 = f.read()
+    at = first_difference(exe1, exe2)
+    print(f"panyura.exe: {len(exe1)} and {len(exe2)} bytes; " +
+          ("identical" if at is None else f"first difference at byte {at}"))
+    failed |= at is not None
+
+    epoch = 1700000000
+    zip1 = pack(args.cpack, args.build, os.path.join(work, "zip1"), epoch)
+    zip2 = pack(args.cpack, second, os.path.join(work, "zip2"), epoch)
+    at = first_difference(zip1, zip2)
+    print(f"zip: {len(zip1)} and {len(zip2)} bytes; " + ("identical" if at is None else f"first difference at byte {at}"))
+    failed |= at is not None
+
+    # Packing again later gives the same zip: no clock reaches it.
+    time.sleep(1.1)
+    again = pack(args.cpack, second, os.path.join(work, "zip3"), epoch)
+    print("zip packed again a second later: " + ("identical" if again == zip2 else "DIFFERENT"))
+    failed |= again != zip2
+
+    if failed:
+        print("FAILED: the two builds differ")
+        return 1
+    shutil.rmtree(work, ignore_errors=True)
+    print(f"passed in {time.time() - started:.1f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
