@@ -3,6 +3,8 @@
 #include <iterator>
 #include <string>
 
+#include "win_handles.h"
+
 namespace panyura::window {
 namespace {
 
@@ -11,22 +13,6 @@ namespace {
 constexpr wchar_t lastFocusProperty[] = L"panyura.lastFocusedButton";
 constexpr wchar_t activeProperty[] = L"panyura.formActive";
 constexpr wchar_t systemProcProperty[] = L"panyura.buttonSystemProc";
-
-// Selects a GDI object into a DC and puts the previous one back.
-class ScopedSelect {
-public:
-    ScopedSelect(HDC dc, HGDIOBJ object) noexcept : dc_(dc), old_(object ? SelectObject(dc, object) : nullptr) {}
-    ~ScopedSelect()
-    {
-        if (old_) SelectObject(dc_, old_);
-    }
-    ScopedSelect(const ScopedSelect&) = delete;
-    ScopedSelect& operator=(const ScopedSelect&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
-};
 
 bool isShown(HWND window) noexcept { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
