@@ -1,0 +1,140 @@
+// Under Wine: loading one picture file as the window does (read the file,
+// decode it, make the DIB section the window paints) against the system's
+// LoadImageW(LR_LOADFROMFILE | LR_CREATEDIBSECTION) on the same file, and
+// against the floor: read the file and copy its pixel bytes into fresh memory
+// of the decoded size. Rounds are interleaved; medians of per-call times.
+#include "bench_win32.h"
+#include "bitmap_reader.h"
+#include "bmp_samples.h"
+#include "picture_bitmap.h"
+#include "picture_file.h"
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace {
+
+using panyura::bench::median;
+using panyura::bench::nowMs;
+
+std::vector<std::uint8_t> readFile(const std::wstring& path)
+{
+    std::vector<std::uint8_t> bytes;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return bytes;
+    LARGE_INTEGER size{};
+    GetFileSizeEx(file, &size);
+    bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    DWORD got = 0;
+    if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr)) got = 0;
+    bytes.resize(got);
+    CloseHandle(file);
+    return bytes;
+}
+
+bool writeFile(const std::wstring& path, const std::vector<std::uint8_t>& bytes)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size();
+    CloseHandle(file);
+    return ok;
+}
+
+// Microseconds per call, one batch.
+double batch(const std::function<std::size_t()>& work, int calls, std::size_t& sink)
+{
+    const double start = nowMs();
+    for (int i = 0; i < calls; ++i) sink += work();
+    return (nowMs() - start) * 1000.0 / calls;
+}
+
+struct Case {
+    std::string name;
+    std::wstring path;
+};
+
+}  // namespace
+
+int main()
+{
+    using namespace panyura;
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"panyura-bench\\";
+    CreateDirectoryW(folder.c_str(), nullptr);
+
+    std::vector<Case> cases;
+    for (const auto& sample : bench::makeSamples()) {
+        const std::wstring path = folder + std::wstring(sample.name.begin(), sample.name.end()) + L".bmp";
+        if (!writeFile(path, sample.file)) {
+            std::fprintf(stderr, "cannot write the samples\n");
+            return 1;
+        }
+        cases.push_back({sample.name + " 300x300", path});
+    }
+    const std::wstring exe = pictures::executablePath();
+    cases.push_back({"cg/1.bmp 150x150 8-bit", exe.substr(0, exe.find_last_of(L'\\') + 1) + L"cg\\1.bmp"});
+
+    std::size_t sink = 0;
+    std::printf("%-28s %10s %10s %10s %10s %12s %12s\n", "file", "ours us", "to Picture", "LoadImage", "floor us",
+                "ours/Load", "ours/floor");
+    for (const Case& c : cases) {
+        std::size_t outputBytes = 0, pixelOffset = 0;
+        try {
+            const auto bytes = readFile(c.path);
+            outputBytes = pictures::readBitmap(bytes).bits.size();
+            pixelOffset = bytes.size() >= 14 ? bytes[10] | (bytes[11] << 8) : 0;
+        } catch (const pictures::PictureError&) {
+        }
+        if (outputBytes == 0) {
+            std::printf("%-28s missing or unreadable\n", c.name.c_str());
+            continue;
+        }
+
+        // As the window loads a picture: file to Picture to DIB section.
+        auto ours = [&] {
+            const pictures::PictureBitmap bitmap(pictures::loadPictureFile(c.path));
+            return static_cast<std::size_t>(bitmap.width());
+        };
+        auto oursPicture = [&] { return pictures::loadPictureFile(c.path).bits.size(); };
+        auto system = [&] {
+            HANDLE h = LoadImageW(nullptr, c.path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+            if (!h) return std::size_t{0};
+            DeleteObject(h);
+            return std::size_t{1};
+        };
+        auto floor = [&] {
+            const auto bytes = readFile(c.path);
+            std::vector<std::uint8_t> out(outputBytes);
+            std::memcpy(out.data(), bytes.data() + pixelOffset, std::min(bytes.size() - pixelOffset, outputBytes));
+            return static_cast<std::size_t>(out[outputBytes / 2]) + 1;
+        };
+
+        const bool systemReads = system() != 0;
+        std::vector<double> tOurs, tPicture, tSystem, tFloor;
+        for (int round = 0; round < 25; ++round) {
+            tOurs.push_back(batch(ours, 40, sink));
+            tPicture.push_back(batch(oursPicture, 40, sink));
+            if (systemReads) tSystem.push_back(batch(system, 40, sink));
+            tFloor.push_back(batch(floor, 40, sink));
+        }
+        const double o = median(tOurs), p = median(tPicture), f = median(tFloor);
+        if (systemReads) {
+            const double s = median(tSystem);
+            std::printf("%-28s %10.1f %10.1f %10.1f %10.1f %12.2f %12.2f\n", c.name.c_str(), o, p, s, f, o / s, o / f);
+        } else {
+            std::printf("%-28s %10.1f %10.1f %10s %10.1f %12s %12.2f   (LoadImageW reads no RLE here)\n",
+                        c.name.c_str(), o, p, "-", f, "-", o / f);
+        }
+        std::fflush(stdout);
+    }
+    for (const Case& c : cases)
+        if (c.path.rfind(folder, 0) == 0) DeleteFileW(c.path.c_str());
+    RemoveDirectoryW(folder.c_str());
+    return sink == 0 ? 1 : 0;
+}
