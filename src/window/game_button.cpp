@@ -91,7 +91,6 @@ private:
         case WM_LBUTTONDBLCLK:
             // The system button answers a second press with BN_DOUBLECLICKED
             // instead of a click; a double-click is two clicks here.
-            return onPress(button, form, wParam, lParam);
         case WM_LBUTTONDOWN:
             return onPress(button, form, wParam, lParam);
         case WM_LBUTTONUP:
