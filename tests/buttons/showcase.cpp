@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "image.h"
@@ -63,7 +64,8 @@ int wmain(int argc, wchar_t** argv)
         return 2;
     }
     pump(200);
-    OtherWindow* other = look == L"inactive" ? new OtherWindow : nullptr;
+    std::optional<OtherWindow> other;
+    if (look == L"inactive") other.emplace();
     pump(200);
 
     if (!renderRow(form).savedAsBmp(base + L".bmp")) return 1;
@@ -74,6 +76,5 @@ int wmain(int argc, wchar_t** argv)
     }
     for (int i = 0; i < 300 && !exists(base + L".done"); ++i) pump(50);
     if (look == L"pressed") mouseUp(form.centreOf(start_b));
-    delete other;
     return 0;
 }
