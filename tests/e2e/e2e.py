@@ -14,6 +14,8 @@ Scenarios:
   play             call, scold (and the message box when it comes), both
                    answers, once more, until the farewell ends the program
                    with exit code 0
+  keyboard         the same game from the keyboard: Enter, Space, Tab, Shift+Tab,
+                   the arrow keys and Esc
   missing_picture  a copy without cg/1.bmp: the error box, and the window
                    stays open with no button
   other_cwd        started from another current folder, it still finds cg
@@ -175,7 +177,7 @@ class Session:
     # ---------------------------------------------------------------- actions
 
     def start(self, exe, cwd):
-        self.program = subprocess.Popen(["wine", exe], cwd=cwd, env=self.env,
+        self.program = subprocess.Popen(["wine", os.path.abspath(exe)], cwd=cwd, env=self.env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def xdotool(self, *args):
@@ -284,7 +286,8 @@ def play(session, args):
         check(form["caption"] == "ぱにゅら　ムニョロとあそぼ", "the main window's caption")
         check(state["owner"]["title"] == "ぱにゅら", "the application title")
         check(form["window"][:2] == [198, 107], "the window at (198, 107)")
-        check(button(state, START)["focused"], "the call button has the focus")
+        state = session.wait_for("the call button has the focus",
+                                 lambda s: showing(START)(s) and button(s, START)["focused"], timeout=3)
         check(button(state, START)["text"] == CAPTIONS[START], "the call button's caption")
         session.screenshot("start")
 
@@ -350,6 +353,51 @@ def play(session, args):
             return
         print(f"run {run} ended before both answers were given; once more", flush=True)
     raise Failure("three runs ended before both answers were given")
+
+
+def focused(ident):
+    return lambda s: s["form"] is not None and not s["boxes"] and button(s, ident)["focused"] \
+        and button(s, ident)["visible"]
+
+
+def keyboard(session, args):
+    """The whole game from the keyboard: Enter on the focused button, Tab to reach the next one."""
+    session.start(args.exe, os.path.dirname(os.path.abspath(args.exe)))
+    session.wait_for("the call button has the focus", lambda s: showing(START)(s) and focused(START)(s),
+                     timeout=15)
+    for rounds in range(1, 40):
+        session.key("Return")
+        session.wait_for("arrived", showing(SIKARU))
+        session.key("Tab")
+        session.wait_for("Tab: the scold button has the focus", focused(SIKARU))
+        session.key("Return")
+        state = session.wait_for("scolded", lambda s: visible_ids(s) == [YAMERU, YASA])
+        time.sleep(0.3)
+        if session.state()["boxes"]:
+            session.key("Return")
+            session.wait_for("the message dismissed by Enter; 何もしない has the focus", focused(YAMERU))
+        else:
+            session.key("Tab")
+            session.wait_for("Tab: 何もしない has the focus", focused(YAMERU))
+        session.key("Right")
+        session.wait_for("Right: やさしくする has the focus", focused(YASA))
+        if rounds % 2:
+            session.key("shift+Tab")
+            session.wait_for("Shift+Tab: 何もしない has the focus", focused(YAMERU))
+        session.key("Return")
+        session.wait_for("answered", showing(RE))
+        session.key("Tab")
+        session.wait_for("Tab: once more has the focus", focused(RE))
+        session.key("space")
+        state = session.wait_for("Space: the call button or the farewell", lambda s: showing(START)(s) or a_box(s))
+        if state["boxes"]:
+            check(state["boxes"][0]["text"] == FAREWELL, "the farewell box")
+            session.key("Escape")
+            check(session.exit_code() == 0, f"Esc dismisses the farewell; exit code 0 (round {rounds})")
+            return
+        session.key("Tab")
+        session.wait_for("Tab: the call button has the focus", focused(START))
+    raise Failure("no farewell in 40 rounds")
 
 
 def missing_picture(session, args):
@@ -429,7 +477,7 @@ def show_requests(session, args):
     check(session.ask("wait")["exitCode"] == 0, "exit code 0")
 
 
-SCENARIOS = {f.__name__: f for f in (play, missing_picture, other_cwd, show_requests)}
+SCENARIOS = {f.__name__: f for f in (play, keyboard, missing_picture, other_cwd, show_requests)}
 
 
 def main():
