@@ -11,6 +11,7 @@
 #include <doctest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 using namespace panyura;
@@ -94,6 +95,20 @@ TEST_CASE("the font: the designed face, else the first installed substitute")
     CHECK(shown.form().fontFace() == chosen);
 }
 
+TEST_CASE("the form's font follows the screen's pixels per inch")
+{
+    const int dpi = screenDpi();
+    // A run at another density says which it asked for, so it cannot quietly run at 96.
+    if (const char* asked = std::getenv("PANYURA_TEST_DPI")) CHECK(dpi == std::atoi(asked));
+    ShownForm shown;
+    CAPTURE(dpi);
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(shown.handle(), WM_GETFONT, 0, 0)), sizeof font, &font);
+    CHECK(font.lfHeight == MulDiv(-12, dpi, 96));
+    CHECK(font.lfFaceName == shown.form().fontFace());
+    CHECK(shown.form().layout().textHeight == measuredTextHeight());
+}
+
 TEST_CASE("the main window: place, size, frame, caption and owner")
 {
     const int m = measuredTextHeight();
@@ -142,13 +157,16 @@ TEST_CASE("the main window: place, size, frame, caption and owner")
     const auto icon = reinterpret_cast<HICON>(GetClassLongPtrW(owner, GCLP_HICON));
     REQUIRE(icon != nullptr);
     CHECK(icon == LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(iconResourceId)));
-    ICONINFO info{};
-    REQUIRE(GetIconInfo(icon, &info));
-    BITMAP mask{};
-    GetObjectW(info.hbmMask, sizeof mask, &mask);
-    CHECK(mask.bmWidth == 32);
-    if (info.hbmColor) DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
+    // The resource holds one 32 x 32 image in 16 colours; the system scales it as it needs.
+    HRSRC group = FindResourceW(nullptr, MAKEINTRESOURCEW(iconResourceId), RT_GROUP_ICON);
+    REQUIRE(group != nullptr);
+    const auto* directory = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, group)));
+    REQUIRE(directory != nullptr);
+    const int images = directory[4] | directory[5] << 8;
+    CHECK(images == 1);
+    CHECK(directory[6] == 32);  // width
+    CHECK(directory[7] == 32);  // height
+    CHECK(directory[8] == 16);  // colours
 }
 
 TEST_CASE("the controls as defined: places, captions, ids, font, stacking and visibility at start")
