@@ -56,7 +56,6 @@ TForm1::TForm1(HINSTANCE instance, HWND owner) : fontFace_(chooseFontFace()), dp
                     frame.right - frame.left, frame.bottom - frame.top, owner, nullptr, instance, this);
     if (!window_) throw std::runtime_error("CreateWindowExW failed for the main window");
     try {
-        SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(formFont_.get()), FALSE);
         createControls();
         makePalette();
         cycle_.FormCreate();
@@ -116,6 +115,8 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PRINTCLIENT:
         paint(reinterpret_cast<HDC>(wParam));
         return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(formFont_.get());
     case WM_ERASEBKGND:
         return 1;  // the paint routine covers every pixel, the picture box without blanking it first
     case WM_COMMAND:
