@@ -19,6 +19,8 @@
 #include <psapi.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -197,7 +199,8 @@ Game playWholeGame(const std::wstring& path)
     if (!form) return game;
     const DWORD id = process.info.dwProcessId;
     int choice = 0;
-    while (process.running() && game.clicks < 400) {
+    const double deadline = nowMs() + 60000;
+    while (process.running() && game.clicks < 400 && nowMs() < deadline) {
         game.peak = std::max(game.peak, peakWorkingSet(process.info.hProcess));
         if (HWND box = findWindow(id, L"#32770")) {
             HWND ok = nullptr;
@@ -246,8 +249,9 @@ std::wstring widen(const char* text)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: bench_launch ROUNDS PROGRAM REFERENCE\n");
+    const bool playGame = argc == 4;
+    if (!playGame && !(argc == 5 && std::strcmp(argv[4], "--no-game") == 0)) {
+        std::fprintf(stderr, "usage: bench_launch ROUNDS PROGRAM REFERENCE [--no-game]\n");
         return 2;
     }
     const int rounds = std::max(1, std::atoi(argv[1]));
@@ -276,7 +280,7 @@ int main(int argc, char** argv)
         }
     }
 
-    const Game game = playWholeGame(program);
+    const Game game = playGame ? playWholeGame(program) : Game{};
     timeEndPeriod(1);
 
     const double pv = median(pVisible), pp = median(pPainted), rv = median(rVisible), rp = median(rPainted);
@@ -286,6 +290,7 @@ int main(int argc, char** argv)
     const double mb = 1024.0 * 1024.0;
     std::printf("%-44s %10.2f %10.2f %+10.2f  MB\n", "peak working set at first paint", programStartPeak / mb,
                 referencePeak / mb, (static_cast<double>(programStartPeak) - static_cast<double>(referencePeak)) / mb);
+    if (!playGame) return 0;
     if (game.ok) {
         std::printf("%-44s %10.2f %10.2f %+10.2f  MB (%d clicks, %d boxes)\n", "peak working set over a whole game",
                     game.peak / mb, referencePeak / mb,
