@@ -51,7 +51,7 @@ CAPTIONS = {
 START, SIKARU, YAMERU, YASA, RE = 100, 101, 102, 103, 104
 
 # The prefix settings of these runs: the program and the probe share a virtual
-# desktop, and the system's own fonts fall back to the IPA font for Japanese
+# desktop with a task bar, and the system's own fonts fall back to the IPA font for Japanese
 # (captions of the title bars and the boxes). Debian's Wine does not find its
 # own Marlett, which draws the caption's close box, so it is copied in.
 MARLETT = "/usr/share/wine/fonts/marlett.ttf"
@@ -65,6 +65,9 @@ REGISTRY = r"""REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
 "panyura"="1024x768"
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops\panyura]
+"EnableShell"=dword:00000001
 
 [HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
 "MS UI Gothic"="IPAPGothic"
@@ -225,6 +228,11 @@ def showing(*ids):
         and not s["boxes"]
 
 
+def program_buttons(s):
+    """The task bar's buttons for programs: all but the start button at its left end."""
+    return [b for b in s["taskbar"] if b["rect"][0] > 0]
+
+
 def a_box(s):
     return bool(s["boxes"])
 
@@ -286,6 +294,7 @@ def play(session, args):
         check(form["caption"] == "ぱにゅら　ムニョロとあそぼ", "the main window's caption")
         check(state["owner"]["title"] == "ぱにゅら", "the application title")
         check(form["window"][:2] == [198, 107], "the window at (198, 107)")
+        state = session.wait_for("one task-bar button for the program", lambda s: len(program_buttons(s)) == 1)
         state = session.wait_for("the call button has the focus",
                                  lambda s: showing(START)(s) and button(s, START)["focused"], timeout=3)
         check(button(state, START)["text"] == CAPTIONS[START], "the call button's caption")
@@ -452,10 +461,21 @@ def show_requests(session, args):
                      lambda s: s["owner"] is not None and s["owner"]["iconic"] and s["form"] is not None
                      and not s["form"]["visible"], timeout=15)
     session.screenshot("minimised")
+    # Wine's task bar adds a button only once some window has been active, so
+    # the first restore is the task-bar button's command sent by the probe.
     session.ask("restore")
-    state = session.wait_for("restored from the task bar", showing(START))
+    state = session.wait_for("restored", showing(START))
+    state = session.wait_for("the restored window is active", lambda s: s["form"]["active"])
     session.screenshot("restored")
-    check(state["form"]["active"], "the restored window is active")
+    # Minimised as a whole, and restored by a click on its task-bar button.
+    # (Wine's task bar minimises only when the owner itself is the foreground
+    # window, so minimising is the button's command, sent by the probe.)
+    state = session.wait_for("its one task-bar button", lambda s: len(program_buttons(s)) == 1)
+    session.ask("minimize")
+    session.wait_for("minimised again", lambda s: s["owner"]["iconic"] and not s["form"]["visible"])
+    session.click(*centre(program_buttons(state)[0]["rect"]))
+    state = session.wait_for("restored by a click on the task-bar button",
+                             lambda s: showing(START)(s) and s["form"]["active"])
     x, y, _, _ = state["form"]["client"]
     bx, by, bw, bh = button(state, START)["rect"]
     normal = [bx - x, by - y, bw, bh]

@@ -116,6 +116,19 @@ std::string state()
     } else {
         out += "null";
     }
+    // The task bar's buttons, when the desktop has one.
+    out += ",\"taskbar\":[";
+    if (HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr)) {
+        bool first = true;
+        for (HWND b : childrenOf(tray)) {
+            if (!IsWindowVisible(b) || classOf(b) != L"Button") continue;
+            RECT r;
+            GetWindowRect(b, &r);
+            out += std::string(first ? "" : ",") + "{\"text\":" + json(textOf(b)) + ",\"rect\":" + json(r) + "}";
+            first = false;
+        }
+    }
+    out += "]";
     // The boxes: visible dialogs of the program's process.
     out += ",\"boxes\":[";
     DWORD process = 0;
