@@ -48,6 +48,7 @@ TForm1::TForm1(HINSTANCE instance, HWND owner) : fontFace_(chooseFontFace()), dp
     layout_ = layoutFor(dpi_, measureTextHeight(formFont_.get()));
     buttonFont_ = createFont(fontFace_, layout_.buttonFontHeight, FW_BOLD);
     picture_ = pictures::PictureBitmap(pictures::startPicture());
+    readScreenCaps();
 
     RECT frame{0, 0, layout_.clientSize.cx, layout_.clientSize.cy};
     AdjustWindowRectEx(&frame, formStyle, FALSE, formExStyle);
@@ -141,6 +142,9 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
+    case WM_DISPLAYCHANGE:
+        readScreenCaps();
+        break;
     case WM_QUERYNEWPALETTE:
         return realizePalette(false);
     case WM_PALETTECHANGED:
@@ -223,8 +227,7 @@ void TForm1::paintPicture(HDC dc)
     // Nearest neighbour: each pixel of the box takes the colour of one pixel of
     // the picture. Only a screen of 256 colours or fewer halftones a picture
     // with more colours than it can show.
-    const int screenBits = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
-    const bool halftone = screenBits <= 8 && info->bmiHeader.biBitCount > screenBits;
+    const bool halftone = screenBits_ <= 8 && info->bmiHeader.biBitCount > screenBits_;
     SetStretchBltMode(dc, halftone ? HALFTONE : COLORONCOLOR);
     if (halftone) SetBrushOrgEx(dc, 0, 0, nullptr);
     StretchDIBits(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, 0, 0, picture_.width(),
@@ -238,11 +241,17 @@ void TForm1::replacePicture(pictures::PictureBitmap picture)
     invalidatePicture();
 }
 
+void TForm1::readScreenCaps()
+{
+    WindowDc screen(nullptr);
+    screenBits_ = GetDeviceCaps(screen.get(), BITSPIXEL) * GetDeviceCaps(screen.get(), PLANES);
+    paletteScreen_ = (GetDeviceCaps(screen.get(), RASTERCAPS) & RC_PALETTE) != 0;
+}
+
 void TForm1::makePalette()
 {
     palette_.reset();
-    WindowDc screen(nullptr);
-    if (!(GetDeviceCaps(screen.get(), RASTERCAPS) & RC_PALETTE) || picture_.empty()) return;
+    if (!paletteScreen_ || picture_.empty()) return;
     const BITMAPINFO* info = picture_.info();
     const int count = colourTableSize(info->bmiHeader);
     if (count <= 0) return;

@@ -60,6 +60,7 @@ private:
     void paint(HDC dc);
     void paintPicture(HDC dc);
     void replacePicture(pictures::PictureBitmap picture);
+    void readScreenCaps();
     void makePalette();
     bool realizePalette(bool background);
     void invalidatePicture();
@@ -73,6 +74,10 @@ private:
     std::array<HWND, play::allButtons.size()> buttons_{};
     pictures::PictureBitmap picture_;
     Palette palette_;  // the picture's colour table, used on a screen of 256 colours or fewer
+    // The screen's depth, read once and again on WM_DISPLAYCHANGE: under Wine
+    // each query costs about 0.1 ms, and the arrival paints and loads 14 times.
+    int screenBits_ = 0;
+    bool paletteScreen_ = false;
     std::optional<FineTimerPeriod> finePauses_;  // from a handler's first pause until it returns
     bool skipPauses_ = false;
     play::MersenneRandom random_;
