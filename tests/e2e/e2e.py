@@ -479,8 +479,8 @@ def show_requests(session, args):
     x, y, _, _ = state["form"]["client"]
     bx, by, bw, bh = button(state, START)["rect"]
     normal = [bx - x, by - y, bw, bh]
-    session.key("alt+F4")
-    check(session.ask("wait")["exitCode"] == 0, "exit code 0")
+    session.ask("close")
+    check(session.ask("wait")["exitCode"] == 0, "closed; exit code 0")
 
     check(session.ask(f"launch {SW_SHOWMAXIMIZED} {exe}")["launched"], "started maximised")
     state = session.wait_for("maximised", lambda s: s["form"] is not None and s["form"]["zoomed"]
@@ -493,8 +493,8 @@ def show_requests(session, args):
     # Right of the row and below it: only the window background.
     below = rgb(shot, [x + 10, by + bh + 10, 200, 50])
     check(len(set(below[i:i + 3] for i in range(0, len(below), 3))) == 1, "plain background around the controls")
-    session.key("alt+F4")
-    check(session.ask("wait")["exitCode"] == 0, "exit code 0")
+    session.ask("close")
+    check(session.ask("wait")["exitCode"] == 0, "closed; exit code 0")
 
 
 SCENARIOS = {f.__name__: f for f in (play, keyboard, missing_picture, other_cwd, show_requests)}

@@ -3,6 +3,7 @@
 // each answered by one JSON line:
 //   state                      the windows, buttons and boxes of the program
 //   restore, minimize          the task-bar button's commands, sent to the owner window
+//   close                      asks the main window to close (WM_CLOSE)
 //   launch SHOW PATH           starts PATH with that show request (STARTUPINFO)
 //   wait                       waits for the launched program and gives its exit code
 // End of input ends the probe.
@@ -181,6 +182,9 @@ int main()
             std::cout << state() << std::endl;
         } else if (command == "restore" || command == "minimize") {
             if (owner) PostMessageW(owner, WM_SYSCOMMAND, command == "restore" ? SC_RESTORE : SC_MINIMIZE, 0);
+            std::cout << "{}" << std::endl;
+        } else if (command == "close") {
+            if (HWND form = FindWindowW(L"TForm1", nullptr)) PostMessageW(form, WM_CLOSE, 0, 0);
             std::cout << "{}" << std::endl;
         } else if (command.rfind("launch ", 0) == 0) {
             const std::size_t space = command.find(' ', 7);
