@@ -6,6 +6,8 @@
 
 #include <doctest.h>
 
+#include <string_view>
+
 using namespace panyura::window;
 using panyura::play::Button;
 
@@ -110,4 +112,23 @@ TEST_CASE("the start-up show request")
         CAPTURE(c.request);
         CHECK(mainWindowShowCommand(c.request) == c.command);
     }
+}
+
+TEST_CASE("the resources: version information and a system-DPI-aware manifest without common controls 6")
+{
+    HRSRC version = FindResourceW(nullptr, MAKEINTRESOURCEW(1), RT_VERSION);
+    REQUIRE(version != nullptr);
+    const auto* block = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, version)));
+    const DWORD size = SizeofResource(nullptr, version);
+    const std::wstring_view text(reinterpret_cast<const wchar_t*>(block), size / sizeof(wchar_t));
+    CHECK(text.find(L"ぱにゅら") != std::wstring_view::npos);
+    CHECK(text.find(L"panyura.exe") != std::wstring_view::npos);
+
+    HRSRC manifest = FindResourceW(nullptr, MAKEINTRESOURCEW(1), RT_MANIFEST);
+    REQUIRE(manifest != nullptr);
+    const std::string_view xml(static_cast<const char*>(LockResource(LoadResource(nullptr, manifest))),
+                               SizeofResource(nullptr, manifest));
+    CHECK(xml.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true</dpiAware>") !=
+          std::string_view::npos);
+    CHECK(xml.find("Microsoft.Windows.Common-Controls") == std::string_view::npos);
 }
