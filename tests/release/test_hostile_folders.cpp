@@ -77,7 +77,7 @@ void put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
     put16(b, at + 2, v >> 16);
 }
 
-// A 24-bit bitmap file header and 40-byte information header.
+// A bitmap file header and a 40-byte information header, uncompressed, no colour table.
 std::vector<std::uint8_t> bitmapHeader(std::int32_t width, std::int32_t height, int bitsPerPixel)
 {
     std::vector<std::uint8_t> b(54, 0);
@@ -235,9 +235,10 @@ const std::vector<Kind>& kinds()
     return table;
 }
 
-void restore(const fs::path& file, const std::wstring& name, Holder& holder, const Kind& kind)
+// Puts the shipped picture back; whatever the holder held is let go first.
+void restore(const fs::path& file, const std::wstring& name, Holder& holder)
 {
-    if (kind.make && std::string_view(kind.name) == "held open by another program") holder.release();
+    holder.release();
     fs::remove_all(file);
     fs::copy_file(originals() / (name + L".bmp"), file);
 }
@@ -532,7 +533,7 @@ TEST_CASE("hostile picture folders: every kind of broken file in place of each o
                 ++FailureCounter::failures;
             }
             if (FailureCounter::failures == failedBefore) ++good;
-            restore(file, name, holder, kind);
+            restore(file, name, holder);
         }
         const std::size_t peakAfter = peakWorkingSet();
         std::printf("%-34s %4zu  %11d  %+8.1f MiB  (%.1f s)\n", kind.name, names.size(), good,
