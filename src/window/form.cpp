@@ -143,7 +143,10 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_DISPLAYCHANGE:
+        // A switch to or from 256 colours changes whether the picture needs a palette.
         readScreenCaps();
+        makePalette();
+        InvalidateRect(window, nullptr, FALSE);
         break;
     case WM_QUERYNEWPALETTE:
         return realizePalette(false);
