@@ -11,9 +11,11 @@
 #include "application.h"
 #include "bench_win32.h"
 #include "form.h"
+#include "picture_file.h"
 
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -170,16 +172,31 @@ int main()
     }
 
     // One frame alone, without the pause: load, repaint, both.
-    std::vector<double> tLoad, tRepaint, tBoth;
+    // The load in its parts: the file read and decoded, the DIB section made
+    // from it, and what is left (releasing the old picture, marking the box).
+    std::vector<double> tLoad, tRepaint, tBoth, tFile, tSection, tSystem;
+    const std::wstring exe = pictures::executablePath();
+    const std::wstring folder = exe.substr(0, exe.find_last_of(L'\\') + 1) + L"cg\\";
     for (int round = 0; round < 10; ++round) {
         for (int n = 1; n <= frameCount; ++n) {
             const std::wstring name = std::to_wstring(n);
             double start = nowMs();
+            const pictures::Picture picture = pictures::loadPicture(name);
+            tFile.push_back(nowMs() - start);
+            start = nowMs();
+            { const pictures::PictureBitmap section(picture); }
+            tSection.push_back(nowMs() - start);
+            start = nowMs();
             form.showPicture(name);
             tLoad.push_back(nowMs() - start);
             start = nowMs();
             form.repaintNow();
             tRepaint.push_back(nowMs() - start);
+            const std::wstring path = folder + name + L".bmp";
+            start = nowMs();
+            if (HANDLE system = LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION))
+                DeleteObject(system);
+            tSystem.push_back(nowMs() - start);
             start = nowMs();
             form.showPicture(name);
             form.repaintNow();
@@ -197,7 +214,11 @@ int main()
     std::printf("%-46s %10.2f %10.3f  of the floor\n", "bare loop: 14 x (sleep 10 ms, repaint)", b, b / floor);
     std::printf("%-46s %10.2f %10.3f  of the bare loop (%.3f of the floor)\n", "arrival: click to sikaru_b visible",
                 a, a / b, a / floor);
-    std::printf("%-46s %10.3f\n", "one frame alone: load (file to DIB section)", median(tLoad));
+    std::printf("%-46s %10.3f %10.3f  of LoadImageW(LR_LOADFROMFILE | LR_CREATEDIBSECTION): %.3f\n",
+                "one frame alone: load (file to DIB section)", median(tLoad), median(tLoad) / median(tSystem),
+                median(tSystem));
+    std::printf("%-46s %10.3f\n", "  of which: file read and decoded", median(tFile));
+    std::printf("%-46s %10.3f\n", "  of which: DIB section made and released", median(tSection));
     std::printf("%-46s %10.3f\n", "one frame alone: repaint now", median(tRepaint));
     std::printf("%-46s %10.3f\n", "one frame alone: load + repaint", median(tBoth));
     std::printf("%-46s %10s %10s %10s\n", "per frame, in the runs above (median / max)", "arrival", "bare", "");
@@ -209,8 +230,12 @@ int main()
     row("the paint itself", arrivalFrames.paints, bareFrames.paints);
     row("start of the run to the end of its first paint", arrivalFrames.before, bareFrames.before);
     row("end of the last paint to the end of the run", arrivalFrames.after, bareFrames.after);
-    int stretched = 0;
-    for (double g : arrivalFrames.gaps) stretched += g >= 15.0;
-    std::printf("%-46s %10d  of %zu\n", "arrival: load + pause of 15 ms or more", stretched, arrivalFrames.gaps.size());
+    // A pause stretched to the system's 15.6 ms tick would show in every
+    // frame; a busy machine shows now and then in both runs alike.
+    auto stretched = [](const std::vector<double>& gaps) {
+        return std::count_if(gaps.begin(), gaps.end(), [](double g) { return g >= 15.0; });
+    };
+    std::printf("%-46s %5d/%-5zu %5d/%-5zu\n", "  between paints of 15 ms or more", int(stretched(arrivalFrames.gaps)),
+                arrivalFrames.gaps.size(), int(stretched(bareFrames.gaps)), bareFrames.gaps.size());
     return 0;
 }
