@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Two builds of the same sources give the same bytes: panyura.exe and the zip.
+"""Two clean builds of the same sources give the same bytes: panyura.exe and the zip.
 
-    check_reproducible.py --source DIR --build DIR --cpack CPACK --cmake CMAKE --work DIR
+    check_reproducible.py --source DIR --cpack CPACK --cmake CMAKE --work DIR
 
-The first build is the one under test (--build). The second is made here from
-a copy of the source tree at another path, in a fresh build folder: only the
-exe is built. Both zips are packed with the same SOURCE_DATE_EPOCH, as a
-release build would set it (by default it is the time of the last commit,
-which a copy without .git does not have).
+The source tree is copied once, as it is, to two folders at different paths
+and depths; each copy is configured with the win32 preset and built (only the
+exe) in a fresh build folder of its own, both at once. Both zips are packed
+with the same SOURCE_DATE_EPOCH, as a release build would set it (by default
+it is the time of the last commit, which a copy without .git does not have).
 """
 
 import argparse
@@ -60,27 +60,38 @@ def version_of(build):
     raise SystemExit("no version in CPackConfig.cmake")
 
 
+def build_both(cmake, clones, builds):
+    """Configures and builds the exe of each clone, the two at once."""
+    jobs = str(max(1, (os.cpu_count() or 2) // 2))
+    for step in (lambda clone, build: [cmake, "--preset", "win32", "-B", build, "-DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON"],
+                 lambda clone, build: [cmake, "--build", build, "--target", "panyura", "-j", jobs]):
+        running = [subprocess.Popen(step(c, b), cwd=c, stdout=subprocess.DEVNULL) for c, b in zip(clones, builds)]
+        if any(p.wait(timeout=240) != 0 for p in running):
+            raise SystemExit("a build failed")
+
+
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--source", "--build", "--cpack", "--cmake", "--work"):
+    for option in ("--source", "--cpack", "--cmake", "--work"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
     work = os.path.abspath(args.work)
     shutil.rmtree(work, ignore_errors=True)
 
     started = time.time()
-    # Another path, another depth, a space in it: nothing of it may reach the bytes.
-    clone = os.path.join(work, "another clone", "panyura")
-    copy_tree(args.source, clone)
-    second = os.path.join(work, "build")
-    subprocess.run([args.cmake, "--preset", "win32", "-B", second, "-DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON"],
-                   cwd=clone, check=True, stdout=subprocess.DEVNULL, timeout=120)
-    subprocess.run([args.cmake, "--build", second, "--target", "panyura", "-j", str(os.cpu_count() or 2)],
-                   check=True, stdout=subprocess.DEVNULL, timeout=240)
-    print(f"second build from {clone}: {time.time() - started:.1f} s", flush=True)
+    # Other paths, other depths, a space: nothing of them may reach the bytes.
+    snapshot = os.path.join(work, "snapshot")
+    copy_tree(args.source, snapshot)
+    clones = [os.path.join(work, "one", "panyura"), os.path.join(work, "another clone", "deeper", "panyura")]
+    for clone in clones:
+        shutil.copytree(snapshot, clone, symlinks=True)
+    shutil.rmtree(snapshot)
+    first, second = builds = [os.path.join(work, "build-one"), os.path.join(work, "build-two")]
+    build_both(args.cmake, clones, builds)
+    print(f"two builds, from {clones[0]} and {clones[1]}: {time.time() - started:.1f} s", flush=True)
 
     failed = False
-    with open(os.path.join(args.build, "panyura.exe"), "rb") as f:
+    with open(os.path.join(first, "panyura.exe"), "rb") as f:
         exe1 = f.read()
     with open(os.path.join(second, "panyura.exe"), "rb") as f:
         exe2 = f.read()
@@ -90,7 +101,7 @@ def main():
     failed |= at is not None
 
     epoch = 1700000000
-    zip1 = pack(args.cpack, args.build, os.path.join(work, "zip1"), epoch)
+    zip1 = pack(args.cpack, first, os.path.join(work, "zip1"), epoch)
     zip2 = pack(args.cpack, second, os.path.join(work, "zip2"), epoch)
     at = first_difference(zip1, zip2)
     print(f"zip: {len(zip1)} and {len(zip2)} bytes; " + ("identical" if at is None else f"first difference at byte {at}"))
