@@ -51,10 +51,7 @@ CAPTIONS = {
 START, SIKARU, YAMERU, YASA, RE = 100, 101, 102, 103, 104
 
 # The prefix settings of these runs: the program and the probe share a virtual
-# desktop with a task bar, and the system's own fonts fall back to the IPA font for Japanese
-# (captions of the title bars and the boxes). Debian's Wine does not find its
-# own Marlett, which draws the caption's close box, so it is copied in.
-MARLETT = "/usr/share/wine/fonts/marlett.ttf"
+# desktop with a task bar. (The launcher gives every prefix its fonts.)
 REGISTRY = r"""REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\AppDefaults\panyura.exe\Explorer]
@@ -68,9 +65,6 @@ REGISTRY = r"""REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops\panyura]
 "EnableShell"=dword:00000001
-
-[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
-"MS UI Gothic"="IPAPGothic"
 """
 
 
@@ -126,9 +120,6 @@ class Session:
             f.write(REGISTRY)
         subprocess.run([self.args.wine_run, "--prefix", self.args.prefix, "regedit", "/S", windows_path(reg)],
                        env=self.env, check=True, timeout=120)
-        fonts = os.path.join(self.args.prefix, "drive_c", "windows", "Fonts")
-        if os.path.exists(MARLETT) and not os.path.exists(os.path.join(fonts, "marlett.ttf")):
-            shutil.copy(MARLETT, fonts)
         # From here on the prefix is ours, as the launcher's own runs hold it.
         self.lock = open(os.path.abspath(self.args.prefix) + ".lock", "w")
         fcntl.flock(self.lock, fcntl.LOCK_EX)
