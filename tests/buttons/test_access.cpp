@@ -93,9 +93,9 @@ TEST_SUITE("access")
             form.showOnly({yameru_b, yasa_b});
             SetFocus(form.button(yasa_b));
             pump(30);
-            for (const ButtonSpec& spec : gameRow()) {
-                INFO(narrow(spec.caption));
-                HWND button = form.button(spec.tab);
+            for (const ButtonSpec& row : gameRow()) {
+                INFO(narrow(row.caption));
+                HWND button = form.button(row.tab);
                 // The class the system's proxies go by, also for a subclassed window.
                 wchar_t className[32] = {};
                 RealGetWindowClassW(button, className, 32);
@@ -104,10 +104,10 @@ TEST_SUITE("access")
                 Accessible accessible(button);
                 REQUIRE(accessible.valid());
                 if (!runningOnWine()) CHECK(accessible.role() == ROLE_SYSTEM_PUSHBUTTON);
-                CHECK(narrow(accessible.name()) == narrow(spec.caption));
-                const bool visible = spec.tab == yameru_b || spec.tab == yasa_b;
+                CHECK(narrow(accessible.name()) == narrow(row.caption));
+                const bool visible = row.tab == yameru_b || row.tab == yasa_b;
                 CHECK(((accessible.state() & STATE_SYSTEM_INVISIBLE) != 0) == !visible);
-                CHECK(((accessible.state() & STATE_SYSTEM_FOCUSED) != 0) == (spec.tab == yasa_b));
+                CHECK(((accessible.state() & STATE_SYSTEM_FOCUSED) != 0) == (row.tab == yasa_b));
                 CHECK((accessible.state() & STATE_SYSTEM_UNAVAILABLE) == 0);
             }
         }
