@@ -8,6 +8,7 @@
 
 #include "printing.h"
 #include "test_form.h"
+#include "utf8.h"
 
 using namespace buttons_test;
 
@@ -73,13 +74,6 @@ private:
 // Windows only. Name and states come from the window on both.
 bool runningOnWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
 
-std::string narrow(const std::wstring& text)
-{
-    std::string result(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, result.data(), static_cast<int>(result.size()), nullptr, nullptr);
-    result.pop_back();
-    return result;
-}
 
 }  // namespace
 
@@ -94,7 +88,7 @@ TEST_SUITE("access")
             SetFocus(form.button(yasa_b));
             pump(30);
             for (const ButtonSpec& row : gameRow()) {
-                INFO(narrow(row.caption));
+                INFO(test_support::utf8(row.caption));
                 HWND button = form.button(row.tab);
                 // The class the system's proxies go by, also for a subclassed window.
                 wchar_t className[32] = {};
@@ -104,7 +98,7 @@ TEST_SUITE("access")
                 Accessible accessible(button);
                 REQUIRE(accessible.valid());
                 if (!runningOnWine()) CHECK(accessible.role() == ROLE_SYSTEM_PUSHBUTTON);
-                CHECK(narrow(accessible.name()) == narrow(row.caption));
+                CHECK(test_support::utf8(accessible.name()) == test_support::utf8(row.caption));
                 const bool visible = row.tab == yameru_b || row.tab == yasa_b;
                 CHECK(((accessible.state() & STATE_SYSTEM_INVISIBLE) != 0) == !visible);
                 CHECK(((accessible.state() & STATE_SYSTEM_FOCUSED) != 0) == (row.tab == yasa_b));

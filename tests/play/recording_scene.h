@@ -2,6 +2,7 @@
 // A scene that writes down every operation, and a random source that plays
 // back a script of draws, writing each draw into the same log.
 #include "play.h"
+#include "utf8.h"
 
 #include <deque>
 #include <map>
@@ -15,25 +16,7 @@ struct LoadFailed : std::runtime_error {
     LoadFailed() : std::runtime_error("load failed") {}
 };
 
-inline std::string narrow(std::wstring_view text)
-{
-    std::string out;
-    for (wchar_t c : text) {
-        // UTF-8 of the basic plane is enough for our texts.
-        auto u = static_cast<std::uint32_t>(c);
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
-}
+using test_support::utf8;
 
 class RecordingScene : public Scene {
 public:
@@ -49,16 +32,16 @@ public:
     {
         ++loads;
         if (failingLoad != 0 && loads >= failingLoad) {
-            log.push_back("picture " + narrow(pictureName) + " fails");
+            log.push_back("picture " + utf8(pictureName) + " fails");
             throw LoadFailed{};
         }
-        picture = narrow(pictureName);
+        picture = utf8(pictureName);
         log.push_back("picture " + picture);
     }
     void stamp(std::wstring_view text, int points) override
     {
         picture += "+stamp";
-        log.push_back("stamp " + narrow(text) + " " + std::to_string(points));
+        log.push_back("stamp " + utf8(text) + " " + std::to_string(points));
     }
     void show(Button b) override
     {
@@ -75,7 +58,7 @@ public:
     void beep() override { log.push_back("beep"); }
     void message(std::wstring_view text) override
     {
-        log.push_back("message " + narrow(text) + " over " + visibleButtons());
+        log.push_back("message " + utf8(text) + " over " + visibleButtons());
     }
     void close() override
     {

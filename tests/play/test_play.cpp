@@ -173,8 +173,8 @@ TEST_CASE("the real generator gives the chances of the game")
     auto near = [](int count, double chance) { return std::abs(double(count) / rounds - chance) < 0.015; };
     CHECK(reactions.size() == 5);
     for (const Reaction& r : scoldReactions) {
-        CAPTURE(testing::narrow(r.picture));
-        CHECK(near(reactions[testing::narrow(r.picture) + "+stamp"], 1.0 / 5));
+        CAPTURE(testing::utf8(r.picture));
+        CHECK(near(reactions[testing::utf8(r.picture) + "+stamp"], 1.0 / 5));
     }
     CHECK(near(messages, 1.0 / 7));
     CHECK(near(laughs, 1.0 / 2));

@@ -10,6 +10,7 @@
 #include "box_hook.h"
 #include "form.h"
 #include "play.h"
+#include "utf8.h"
 #include "window_testing.h"
 
 #include <doctest.h>
@@ -36,13 +37,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string utf8(std::wstring_view text)
-{
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
-}
+using test_support::utf8;
 
 const fs::path& folder()
 {
