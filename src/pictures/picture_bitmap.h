@@ -23,6 +23,11 @@ public:
     PictureBitmap& operator=(const PictureBitmap&) = delete;
     ~PictureBitmap();
 
+    // Puts a picture of exactly this bitmap's size, depth and colour table
+    // into its pixels, saving a new DIB section (whose fresh pages cost more
+    // than the copy). False, with nothing changed, for any other picture.
+    bool refill(const Picture& picture);
+
     bool empty() const { return bitmap_ == nullptr; }
     int width() const;
     int height() const;
@@ -33,6 +38,9 @@ public:
     void* bits() { return bits_; }
 
 private:
+    static std::vector<std::uint8_t> bitmapInfo(const Picture& picture);
+    void copyPixels(const Picture& picture);
+
     std::vector<std::uint8_t> info_;  // BITMAPINFOHEADER, then masks or colour table
     HBITMAP bitmap_ = nullptr;
     void* bits_ = nullptr;

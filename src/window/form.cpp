@@ -287,8 +287,15 @@ void TForm1::invalidatePicture()
 void TForm1::showPicture(std::wstring_view pictureName)
 {
     // Load and convert first: a failure leaves the current picture on show.
-    pictures::PictureBitmap loaded(pictures::loadPicture(pictureName));
-    replacePicture(std::move(loaded));
+    const pictures::Picture loaded = pictures::loadPicture(pictureName);
+    // The frames of the arrival share their size and colours: each one goes
+    // into the bitmap on show rather than into a new DIB section.
+    if (picture_.refill(loaded)) {
+        makePalette();
+        invalidatePicture();
+        return;
+    }
+    replacePicture(pictures::PictureBitmap(loaded));
 }
 
 void TForm1::stamp(std::wstring_view text, int points)

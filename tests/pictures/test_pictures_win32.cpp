@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -251,6 +252,56 @@ TEST_CASE("a DIB section moves, and an empty picture gives an empty one")
     CHECK(third.width() == 4);
     CHECK(PictureBitmap(Picture{}).empty());
     CHECK(PictureBitmap(Picture{}).width() == 0);
+}
+
+TEST_CASE("a bitmap takes a picture of its own size, depth and colours in place, and no other")
+{
+    auto indexed = [](int width, int height, std::uint8_t index, std::uint8_t tableShift) {
+        Picture picture;
+        picture.width = width;
+        picture.height = height;
+        picture.bitsPerPixel = 8;
+        for (int i = 0; i < 256; ++i)
+            picture.colours.push_back({std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i + tableShift), 0});
+        picture.bits.assign(picture.stride() * std::size_t(height), index);
+        return picture;
+    };
+    const Picture first = indexed(19, 5, 7, 0);
+
+    SUBCASE("the same layout: new pixels in the same DIB section, and a stamp on the old ones is gone")
+    {
+        PictureBitmap bitmap(first);
+        const HBITMAP handle = bitmap.handle();
+        stamp(bitmap, scold, 8, 96, testFace, RGB(0, 0, 0));
+        const Picture next = indexed(19, 5, 9, 0);
+        REQUIRE(bitmap.refill(next));
+        CHECK(bitmap.handle() == handle);
+        CHECK(std::memcmp(bitmap.bits(), next.bits.data(), next.bits.size()) == 0);
+    }
+    SUBCASE("pixels the picture lacks are blank")
+    {
+        PictureBitmap bitmap(first);
+        Picture shorter = indexed(19, 5, 9, 0);
+        shorter.bits.resize(shorter.stride() * 2 + 3);
+        REQUIRE(bitmap.refill(shorter));
+        const auto* bits = static_cast<const std::uint8_t*>(bitmap.bits());
+        CHECK(std::memcmp(bits, shorter.bits.data(), shorter.bits.size()) == 0);
+        CHECK(std::count(bits + shorter.bits.size(), bits + first.bits.size(), 0) ==
+              std::ptrdiff_t(first.bits.size() - shorter.bits.size()));
+    }
+    SUBCASE("any other picture is refused and the bitmap keeps its pixels")
+    {
+        const Picture others[] = {indexed(20, 5, 9, 0), indexed(19, 6, 9, 0), indexed(19, 5, 9, 1),
+                                  filled24(19, 5, {9, 9, 9}), Picture{}};
+        for (const Picture& other : others) {
+            PictureBitmap bitmap(first);
+            CHECK_FALSE(bitmap.refill(other));
+            CHECK(std::memcmp(bitmap.bits(), first.bits.data(), first.bits.size()) == 0);
+        }
+        PictureBitmap empty;
+        CHECK_FALSE(empty.refill(first));
+        CHECK(empty.empty());
+    }
 }
 
 TEST_CASE("when the system cannot make the bitmap: the Win32 error text")
