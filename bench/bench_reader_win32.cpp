@@ -1,8 +1,11 @@
-// Under Wine: loading one picture file as the window does (read the file,
-// decode it, make the DIB section the window paints) against the system's
+// Under Wine: loading one picture file (read the file, decode it, put it in
+// the DIB section the window paints) against the system's
 // LoadImageW(LR_LOADFROMFILE | LR_CREATEDIBSECTION) on the same file, and
 // against the floor: read the file and copy its pixel bytes into fresh memory
-// of the decoded size. Rounds are interleaved; medians of per-call times.
+// of the decoded size. "new" makes a new DIB section each time; "refill"
+// puts the picture into the one already on show, as the window does when
+// the size, depth and colours stay the same (the frames of the arrival).
+// Rounds are interleaved; medians of per-call times.
 #include "bench_win32.h"
 #include "bitmap_reader.h"
 #include "bmp_samples.h"
@@ -81,8 +84,8 @@ int main()
     cases.push_back({"cg/1.bmp 150x150 8-bit", exe.substr(0, exe.find_last_of(L'\\') + 1) + L"cg\\1.bmp"});
 
     std::size_t sink = 0;
-    std::printf("%-28s %10s %10s %10s %10s %12s %12s\n", "file", "ours us", "to Picture", "LoadImage", "floor us",
-                "ours/Load", "ours/floor");
+    std::printf("%-26s %8s %8s %8s %9s %8s %9s %9s %9s\n", "file (us per load)", "decoded", "new", "refill",
+                "LoadImage", "floor", "new/Load", "refill/L", "refill/fl");
     for (const Case& c : cases) {
         std::size_t outputBytes = 0, pixelOffset = 0;
         try {
@@ -101,6 +104,12 @@ int main()
             const pictures::PictureBitmap bitmap(pictures::loadPictureFile(c.path));
             return static_cast<std::size_t>(bitmap.width());
         };
+        pictures::PictureBitmap onShow(pictures::loadPictureFile(c.path));
+        auto refill = [&] {
+            const pictures::Picture picture = pictures::loadPictureFile(c.path);
+            if (!onShow.refill(picture)) onShow = pictures::PictureBitmap(picture);
+            return static_cast<std::size_t>(onShow.width());
+        };
         auto oursPicture = [&] { return pictures::loadPictureFile(c.path).bits.size(); };
         auto system = [&] {
             HANDLE h = LoadImageW(nullptr, c.path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
@@ -116,20 +125,22 @@ int main()
         };
 
         const bool systemReads = system() != 0;
-        std::vector<double> tOurs, tPicture, tSystem, tFloor;
+        std::vector<double> tOurs, tRefill, tPicture, tSystem, tFloor;
         for (int round = 0; round < 25; ++round) {
             tOurs.push_back(batch(ours, 40, sink));
+            tRefill.push_back(batch(refill, 40, sink));
             tPicture.push_back(batch(oursPicture, 40, sink));
             if (systemReads) tSystem.push_back(batch(system, 40, sink));
             tFloor.push_back(batch(floor, 40, sink));
         }
-        const double o = median(tOurs), p = median(tPicture), f = median(tFloor);
+        const double o = median(tOurs), r = median(tRefill), p = median(tPicture), f = median(tFloor);
         if (systemReads) {
             const double s = median(tSystem);
-            std::printf("%-28s %10.1f %10.1f %10.1f %10.1f %12.2f %12.2f\n", c.name.c_str(), o, p, s, f, o / s, o / f);
+            std::printf("%-26s %8.1f %8.1f %8.1f %9.1f %8.1f %9.2f %9.2f %9.2f\n", c.name.c_str(), p, o, r, s, f, o / s,
+                        r / s, r / f);
         } else {
-            std::printf("%-28s %10.1f %10.1f %10s %10.1f %12s %12.2f   (LoadImageW reads no RLE here)\n",
-                        c.name.c_str(), o, p, "-", f, "-", o / f);
+            std::printf("%-26s %8.1f %8.1f %8.1f %9s %8.1f %9s %9s %9.2f   (LoadImageW reads no RLE here)\n",
+                        c.name.c_str(), p, o, r, "-", f, "-", "-", r / f);
         }
         std::fflush(stdout);
     }
