@@ -7,6 +7,8 @@
 //   launch SHOW PATH           starts PATH with that show request (STARTUPINFO)
 //   wait                       waits for the launched program and gives its exit code
 // End of input ends the probe.
+#include "window_probe.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -16,68 +18,10 @@
 
 namespace {
 
-std::string json(const std::wstring& text)
-{
-    std::string out = "\"";
-    for (wchar_t c : text) {
-        if (c == L'"' || c == L'\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            out += escape;
-        }
-    }
-    return out + "\"";
-}
-
-std::string json(const RECT& r)
-{
-    return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right - r.left) + "," +
-           std::to_string(r.bottom - r.top) + "]";
-}
-
-std::string json(bool b) { return b ? "true" : "false"; }
-
-std::wstring textOf(HWND window)
-{
-    wchar_t text[1024] = {};
-    GetWindowTextW(window, text, 1024);
-    return text;
-}
-
-std::wstring classOf(HWND window)
-{
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
-struct Children {
-    std::vector<HWND> windows;
-};
-
-BOOL CALLBACK addChild(HWND window, LPARAM children) noexcept
-{
-    reinterpret_cast<Children*>(children)->windows.push_back(window);
-    return TRUE;
-}
-
-std::vector<HWND> childrenOf(HWND parent)
-{
-    Children children;
-    EnumChildWindows(parent, addChild, reinterpret_cast<LPARAM>(&children));
-    return children.windows;
-}
-
-BOOL CALLBACK addTopLevel(HWND window, LPARAM windows) noexcept
-{
-    reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
-    return TRUE;
-}
+using test_support::childrenOf;
+using test_support::classOf;
+using test_support::json;
+using test_support::textOf;
 
 std::string state()
 {
@@ -134,8 +78,7 @@ std::string state()
     out += ",\"boxes\":[";
     DWORD process = 0;
     if (owner) GetWindowThreadProcessId(owner, &process);
-    std::vector<HWND> windows;
-    EnumWindows(addTopLevel, reinterpret_cast<LPARAM>(&windows));
+    const std::vector<HWND> windows = test_support::topLevelWindows();
     bool first = true;
     for (HWND w : windows) {
         DWORD p = 0;

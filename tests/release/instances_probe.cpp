@@ -4,6 +4,8 @@
 //                  foreground window, its visible buttons, and the boxes of its process
 //   activate PID   brings that process's main window to the foreground
 // End of input ends the probe.
+#include "window_probe.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -13,63 +15,11 @@
 
 namespace {
 
-std::string json(const std::wstring& text)
-{
-    std::string out = "\"";
-    for (wchar_t c : text) {
-        if (c == L'"' || c == L'\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            out += escape;
-        }
-    }
-    return out + "\"";
-}
-
-std::string json(const RECT& r)
-{
-    return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right - r.left) + "," +
-           std::to_string(r.bottom - r.top) + "]";
-}
-
-std::wstring textOf(HWND window)
-{
-    wchar_t text[2048] = {};
-    GetWindowTextW(window, text, 2048);
-    return text;
-}
-
-std::wstring classOf(HWND window)
-{
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
-BOOL CALLBACK collect(HWND window, LPARAM windows) noexcept
-{
-    reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
-    return TRUE;
-}
-
-std::vector<HWND> topLevel()
-{
-    std::vector<HWND> windows;
-    EnumWindows(collect, reinterpret_cast<LPARAM>(&windows));
-    return windows;
-}
-
-std::vector<HWND> childrenOf(HWND parent)
-{
-    std::vector<HWND> windows;
-    EnumChildWindows(parent, collect, reinterpret_cast<LPARAM>(&windows));
-    return windows;
-}
+using test_support::childrenOf;
+using test_support::classOf;
+using test_support::json;
+using test_support::textOf;
+using test_support::topLevelWindows;
 
 DWORD processOf(HWND window)
 {
@@ -92,7 +42,7 @@ std::string boxesOf(DWORD process, const std::vector<HWND>& windows)
 
 std::string forms()
 {
-    const std::vector<HWND> windows = topLevel();
+    const std::vector<HWND> windows = topLevelWindows();
     HWND foreground = GetForegroundWindow();
     std::string out;
     for (HWND form : windows) {
@@ -118,7 +68,7 @@ std::string forms()
 
 bool activate(DWORD process)
 {
-    for (HWND form : topLevel())
+    for (HWND form : topLevelWindows())
         if (classOf(form) == L"TForm1" && processOf(form) == process) return SetForegroundWindow(form) != 0;
     return false;
 }
