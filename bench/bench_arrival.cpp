@@ -171,9 +171,9 @@ int main()
         tBare.push_back(bareLoop(bareFrames));
     }
 
-    // One frame alone, without the pause: load, repaint, both.
-    // The load in its parts: the file read and decoded, the DIB section made
-    // from it, and what is left (releasing the old picture, marking the box).
+    // One frame alone, without the pause: load, repaint, both; and two parts
+    // of a load: the file read and decoded, and a new DIB section made and
+    // released (which the window saves by refilling the one on show).
     std::vector<double> tLoad, tRepaint, tBoth, tFile, tSection, tSystem;
     const std::wstring exe = pictures::executablePath();
     const std::wstring folder = exe.substr(0, exe.find_last_of(L'\\') + 1) + L"cg\\";
