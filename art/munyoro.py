@@ -446,25 +446,47 @@ def sparkle(canvas, x, y, r):
 # ---------------------------------------------------------------- the pictures
 
 FINAL_X = 84      # where ムニョロ stops, facing the viewer
+WALK_SPEED = 2    # picture pixels per frame, the same all through the arrival
+REST_X = FINAL_X + 13 * WALK_SPEED   # where ムニョロ stands at rest in frame 1
+
+
+def walk_phase(n):
+    """The legs in frame n of the walk (1 at rest to 11 feet together again):
+    (stride, front foot raised, back foot raised, bob).
+
+    The planted foot stays put on the floor while the body moves on, so the
+    stride changes by the walking speed, in units, every frame; the other
+    foot swings forward, lifted most halfway through its swing. The walk is
+    the front foot out, the back foot all the way through, the front foot
+    again: it starts from rest and stops with the feet back at their resting
+    places, ready to turn."""
+    t = (n - 1) * WALK_SPEED / SCALE      # how far the body has gone, in units
+    reach = 10 * WALK_SPEED / SCALE / 4   # the widest stride: the walk is 4 of them
+    if t <= reach:
+        stride, swinging, phase = t, "front", t / reach
+    elif t <= 3 * reach:
+        stride, swinging, phase = 2 * reach - t, "back", (t - reach) / (2 * reach)
+    else:
+        stride, swinging, phase = t - 4 * reach, "front", (t - 3 * reach) / reach
+    raised = 1.8 * math.sin(math.pi * phase)
+    bob = 0.35 * abs(stride) / reach      # lowest with the legs apart
+    return (stride, raised if swinging == "front" else 0.0, raised if swinging == "back" else 0.0, bob)
 
 
 def arrival_pose(n):
-    """Frame n (1 to 14): ムニョロ walks in from the right edge, stops and
-    turns to the viewer."""
-    # head centre per frame: walks in from the edge, slows down, stops
-    xs = {1: 150, 2: 143, 3: 136, 4: 129, 5: 122, 6: 115, 7: 108, 8: 102,
-          9: 97, 10: 93, 11: 90, 12: 88, 13: 86, 14: FINAL_X}
-    walk = [(1.5, 0.0, 1.0, 0.0), (2.5, 1.0, 0.0, 0.6), (0.0, 0.0, 0.0, 0.0), (-2.5, 0.0, 1.0, 0.6),
-            (-1.5, 0.0, 0.0, 0.0), (1.5, 1.0, 0.0, 0.6), (2.5, 0.0, 0.0, 0.0), (0.0, 0.0, 1.0, 0.6),
-            (-2.0, 0.0, 0.0, 0.0), (-1.0, 0.0, 0.0, 0.3), (0.0, 0.0, 0.0, 0.0)]
+    """Frame n (1 to 14): ムニョロ stands at rest near the right, in profile
+    facing left (frame 1 is also the picture shown on its own when nothing is
+    done), walks left towards the middle at an even pace, stops and turns to
+    the viewer."""
+    x = REST_X - WALK_SPEED * (n - 1)
     if n == 1:
-        return Pose(xs[1], turn=90, look=(-0.6, 0.0))
+        return Pose(x, turn=90, look=(-0.5, 0.1))
     if n <= 11:
-        stride, front, back, bob = walk[n - 1]
-        return Pose(xs[n], turn=90, stride=stride, raise_front=front, raise_back=back,
+        stride, front, back, bob = walk_phase(n)
+        return Pose(x, turn=90, stride=stride, raise_front=front, raise_back=back,
                     bob=bob, look=(-0.7, 0.0))
     turn = {12: 62, 13: 30, 14: 0}[n]
-    return Pose(xs[n], turn=turn, look=(0.0, 0.0) if n == 14 else (-0.4, 0.0),
+    return Pose(x, turn=turn, look=(0.0, 0.0) if n == 14 else (-0.4, 0.0),
                 bob=0.4 if n == 13 else 0.0)
 
 

@@ -25,6 +25,9 @@ REACTIONS = ["naku", "naku2", "naku3", "sabi", "komaru"]
 SIZE = 150
 STAMP_CORNER = (40, 15)  # width, height at 150 x 150 where "コラ！" is stamped
 WHITE = (255, 255, 255)
+# The box in frame 1 where ムニョロ stands at rest, with its shadow: first
+# column, top row and last column (it reaches down to the floor's bottom row).
+FIRST_FRAME_MUNYORO = (56, 55, 147)
 
 
 def decode_bmp(data):
@@ -135,13 +138,19 @@ class Pictures(unittest.TestCase):
                 self.assertEqual(corner, {wall}, f"{name}.bmp has detail where the stamp goes")
 
     def test_first_frame_continues_the_start_picture(self):
-        # Away from where ムニョロ comes in, frame 1 is the start picture
-        # enlarged in whole blocks, so the window shows no jump.
+        # Frame 1 follows the start picture and is also shown on its own:
+        # outside the box where ムニョロ stands at rest it is the start
+        # picture enlarged in whole blocks, so the window shows no jump, and
+        # the box keeps off the top, left and right edges, so ムニョロ is seen
+        # whole.
         start = start_picture()
         factor = SIZE // len(start)
         rows = self.pictures["1"][2]
+        left, top, right = FIRST_FRAME_MUNYORO
         for y in range(SIZE):
-            for x in range(90):
+            for x in range(SIZE):
+                if left <= x <= right and y >= top:
+                    continue
                 if rows[y][x] != start[y // factor][x // factor]:
                     self.fail(f"1.bmp pixel ({x}, {y}) is {rows[y][x]}, "
                               f"the start picture has {start[y // factor][x // factor]}")
