@@ -4,6 +4,7 @@
 // row first, as a binary PPM. On a failure prints the reader's error text
 // (UTF-8) and exits with 1, so scripts can check both pixels and texts.
 #include "bitmap_reader.h"
+#include "utf8.h"
 
 #include <cstdio>
 #include <fstream>
@@ -12,33 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-std::string toUtf8(const std::wstring& text)
-{
-    std::string out;
-    for (const wchar_t wide : text) {
-        const auto c = static_cast<std::uint32_t>(wide);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-}  // namespace
+using test_support::utf8;
 
 int main(int argc, char** argv)
 {
@@ -58,7 +33,7 @@ int main(int argc, char** argv)
     try {
         picture = readBitmap(bytes);
     } catch (const PictureError& error) {
-        std::cerr << toUtf8(error.text()) << "\n";
+        std::cerr << utf8(error.text()) << "\n";
         return 1;
     }
 
