@@ -1,5 +1,7 @@
 #include "play.h"
 
+#include "form_definition.h"
+
 #include <chrono>
 #include <limits>
 
@@ -7,14 +9,7 @@ namespace panyura::play {
 
 std::wstring_view caption(Button b)
 {
-    switch (b) {
-    case Button::start_b: return L"ムニョロを呼ぶよ";
-    case Button::sikaru_b: return L"しかる";
-    case Button::yameru_b: return L"何もしない";
-    case Button::yasa_b: return L"やさしくする";
-    case Button::re_b: return L"もう一度する";
-    }
-    return {};
+    return definition(b).caption;
 }
 
 std::string_view name(Button b)

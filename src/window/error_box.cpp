@@ -22,13 +22,6 @@ std::wstring fromNarrow(const char* text)
 
 }  // namespace
 
-std::wstring withFullStop(std::wstring_view text)
-{
-    std::wstring shown(text);
-    if (!shown.empty() && shown.back() > L'.') shown += L'.';
-    return shown;
-}
-
 void showErrorBox(HWND owner, std::wstring_view text)
 {
     const std::wstring shown = withFullStop(text);
@@ -45,7 +38,7 @@ void showCurrentError(HWND owner) noexcept
         } catch (const std::exception& error) {
             showErrorBox(owner, fromNarrow(error.what()));
         } catch (...) {
-            showErrorBox(owner, L"不明なエラーが発生しました");
+            showErrorBox(owner, play::unknownErrorText);
         }
     } catch (...) {
         // Out of memory while building the text: the box itself still comes up.

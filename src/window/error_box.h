@@ -1,6 +1,8 @@
 #pragma once
 // The error box: the system's message box with the error icon, showing the
 // text of an error that ended a handler.
+#include "form_definition.h"
+
 #include <windows.h>
 
 #include <string>
@@ -8,9 +10,7 @@
 
 namespace panyura::window {
 
-// The text as the error box shows it: a full stop is appended when the text
-// is not empty and its last character has a higher code than '.'.
-std::wstring withFullStop(std::wstring_view text);
+using play::withFullStop;
 
 void showErrorBox(HWND owner, std::wstring_view text);
 

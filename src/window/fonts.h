@@ -1,5 +1,6 @@
 #pragma once
 // The one face every text of the program is drawn in.
+#include "form_definition.h"
 #include "win_handles.h"
 
 #include <array>
@@ -8,11 +9,8 @@
 
 namespace panyura::window {
 
-inline constexpr std::wstring_view designedFace = L"ＭＳ Ｐゴシック";
-// Tried in this order where the designed face is not installed; the first
-// has the same glyph widths, the others at least show the Japanese captions.
-inline constexpr std::array<std::wstring_view, 5> substituteFaces{
-    L"IPAPGothic", L"Meiryo UI", L"Yu Gothic UI", L"MS UI Gothic", L"Noto Sans CJK JP"};
+using play::designedFace;
+using play::substituteFaces;
 
 // True when a font family of that name is installed (asked of the system's
 // font list; CreateFontW would quietly give some other face instead).

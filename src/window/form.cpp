@@ -46,7 +46,7 @@ TForm1::TForm1(HINSTANCE instance, HWND owner) : fontFace_(chooseFontFace()), dp
 
     formFont_ = createFont(fontFace_, formFontHeightFor(dpi_), FW_NORMAL);
     layout_ = layoutFor(dpi_, measureTextHeight(formFont_.get()));
-    buttonFont_ = createFont(fontFace_, layout_.buttonFontHeight, FW_BOLD);
+    buttonFont_ = createFont(fontFace_, layout_.buttonFontHeight, play::buttonFontBold ? FW_BOLD : FW_NORMAL);
     picture_ = pictures::PictureBitmap(pictures::startPicture());
     readScreenCaps();
 
@@ -75,10 +75,10 @@ void TForm1::createControls()
 {
     // Created in the order of the definition, each brought to the top, so a
     // later button lies above an earlier one and takes the click where they overlap.
-    for (const ButtonDefinition& definition : buttonDefinitions) {
+    for (const play::ButtonDefinition& definition : play::buttonDefinitions) {
         const std::size_t i = index(definition.button);
         HWND b = createGameButton(window_, firstButtonId + static_cast<int>(i), layout_.buttons[i],
-                                  play::caption(definition.button), buttonFont_.get(),
+                                  definition.caption, buttonFont_.get(),
                                   definition.button == play::Button::start_b);
         if (!b) throw std::runtime_error("CreateWindowExW failed for a button");
         buttons_[i] = b;

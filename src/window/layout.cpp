@@ -27,10 +27,10 @@ FormLayout layoutFor(int dpi, int measuredTextHeight)
     layout.formFontHeight = formFontHeightFor(dpi);
     layout.textHeight = m;
     layout.buttonFontHeight = MulDiv(designedButtonFontHeight, m, d);
-    layout.clientSize = {MulDiv(designedClientSize.cx, m, d), MulDiv(designedClientSize.cy, m, d)};
-    layout.pictureBox = scaled(designedPictureBox, m, d);
-    for (const ButtonDefinition& definition : buttonDefinitions)
-        layout.buttons[static_cast<std::size_t>(definition.button)] = scaled(definition.rect, m, d);
+    layout.clientSize = {MulDiv(play::designedClientSize.width, m, d), MulDiv(play::designedClientSize.height, m, d)};
+    layout.pictureBox = scaled(toRect(play::designedPictureBox), m, d);
+    for (const play::ButtonDefinition& definition : play::buttonDefinitions)
+        layout.buttons[static_cast<std::size_t>(definition.button)] = scaled(toRect(definition.rect), m, d);
     return layout;
 }
 

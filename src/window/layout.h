@@ -1,7 +1,7 @@
 #pragma once
 // The main window as designed, and the rule that fits it to the screen's
 // pixels per inch and to the font actually in use.
-#include "play.h"
+#include "form_definition.h"
 
 #include <windows.h>
 
@@ -9,29 +9,15 @@
 
 namespace panyura::window {
 
-inline constexpr int designedDpi = 96;
-// Height of the text "0" in the form's font on the machine the window was designed on.
-inline constexpr int designedTextHeight = 12;
-inline constexpr int designedFormFontHeight = -12;
-inline constexpr int designedButtonFontHeight = -15;
-inline constexpr POINT formPosition{198, 107};  // outer top-left corner, never scaled
-inline constexpr SIZE designedClientSize{301, 355};
-inline constexpr RECT designedPictureBox{0, 0, 300, 300};
+// The designed geometry and fonts are the portable definition's.
+using play::designedButtonFontHeight;
+using play::designedDpi;
+using play::designedFormFontHeight;
+using play::designedTextHeight;
+inline constexpr POINT formPosition{play::formPosition.x, play::formPosition.y};  // outer top-left corner, never scaled
 
-struct ButtonDefinition {
-    play::Button button;
-    RECT rect;  // client coordinates: left, top, right, bottom
-};
-
-// The buttons in the order of the window's definition; each later one lies
-// above the earlier ones, so yameru_b takes the shared column x = 152.
-inline constexpr std::array<ButtonDefinition, 5> buttonDefinitions{{
-    {play::Button::start_b, {0, 304, 301, 355}},
-    {play::Button::sikaru_b, {0, 304, 301, 355}},
-    {play::Button::yasa_b, {0, 304, 153, 355}},
-    {play::Button::yameru_b, {152, 304, 301, 355}},
-    {play::Button::re_b, {0, 304, 301, 355}},
-}};
+// A rectangle of the definition as Win32 keeps it.
+constexpr RECT toRect(const play::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 // Where everything lies once the scaling rule has been applied.
 struct FormLayout {

@@ -1,0 +1,87 @@
+#pragma once
+// The main window as designed, in one portable table: where every control
+// lies, what it says, the window's caption, its fonts and the texts of the
+// boxes. The Win32 window and the browser page are both built from it.
+#include "play.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace panyura::play {
+
+// Client coordinates in pixels at 96 pixels per inch: left, top, right, bottom.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    constexpr int width() const { return right - left; }
+    constexpr int height() const { return bottom - top; }
+    constexpr bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+};
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+// The application's title: its task-bar text and the caption of every box.
+inline constexpr std::wstring_view applicationTitle = L"ぱにゅら";
+// The main window's own caption (with a full-width space).
+inline constexpr std::wstring_view mainWindowCaption = L"ぱにゅら　ムニョロとあそぼ";
+
+inline constexpr Point formPosition{198, 107};  // outer top-left corner, never scaled
+inline constexpr Size designedClientSize{301, 355};
+inline constexpr Rect designedPictureBox{0, 0, 300, 300};
+
+// The fonts are designed for 96 pixels per inch, where the text "0" in the
+// form's font is 12 pixels high; the scaling rule compares against these.
+inline constexpr int designedDpi = 96;
+inline constexpr int designedTextHeight = 12;
+inline constexpr int designedFormFontHeight = -12;  // negative: character height without internal leading
+inline constexpr int designedButtonFontHeight = -15;
+inline constexpr bool buttonFontBold = true;
+
+inline constexpr std::wstring_view designedFace = L"ＭＳ Ｐゴシック";
+// Tried in this order where the designed face is not installed; the first
+// has the same glyph widths, the others at least show the Japanese captions.
+inline constexpr std::array<std::wstring_view, 5> substituteFaces{
+    L"IPAPGothic", L"Meiryo UI", L"Yu Gothic UI", L"MS UI Gothic", L"Noto Sans CJK JP"};
+
+struct ButtonDefinition {
+    Button button;
+    Rect rect;
+    std::wstring_view caption;
+};
+
+// The buttons in the order of the window's definition; each later one lies
+// above the earlier ones, so yameru_b takes the shared column x = 152.
+inline constexpr std::array<ButtonDefinition, allButtons.size()> buttonDefinitions{{
+    {Button::start_b, {0, 304, 301, 355}, L"ムニョロを呼ぶよ"},
+    {Button::sikaru_b, {0, 304, 301, 355}, L"しかる"},
+    {Button::yasa_b, {0, 304, 153, 355}, L"やさしくする"},
+    {Button::yameru_b, {152, 304, 301, 355}, L"何もしない"},
+    {Button::re_b, {0, 304, 301, 355}, L"もう一度する"},
+}};
+
+// The definition of one button.
+const ButtonDefinition& definition(Button b);
+
+// The one button of the message box.
+inline constexpr std::wstring_view okCaption = L"OK";
+
+// The error box's text for an error that carries no text of its own.
+inline constexpr std::wstring_view unknownErrorText = L"不明なエラーが発生しました";
+
+// The text as the error box shows it: a full stop is appended when the text
+// is not empty and its last character has a higher code than '.'.
+std::wstring withFullStop(std::wstring_view text);
+
+}  // namespace panyura::play
