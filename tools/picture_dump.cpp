@@ -4,7 +4,7 @@
 // row first, as a binary PPM. On a failure prints the reader's error text
 // (UTF-8) and exits with 1, so scripts can check both pixels and texts.
 #include "bitmap_reader.h"
-#include "utf8.h"
+#include "text.h"
 
 #include <cstdio>
 #include <fstream>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-using test_support::utf8;
+using panyura::text::utf8;
 
 int main(int argc, char** argv)
 {

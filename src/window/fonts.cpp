@@ -21,7 +21,7 @@ bool isFontInstalled(std::wstring_view face)
     wanted.lfCharSet = DEFAULT_CHARSET;
     std::copy(face.begin(), face.end(), wanted.lfFaceName);
     bool found = false;
-    WindowDc screen(nullptr);
+    win32::WindowDc screen(nullptr);
     EnumFontFamiliesExW(screen.get(), &wanted, noteFound, reinterpret_cast<LPARAM>(&found), 0);
     return found;
 }
@@ -36,7 +36,7 @@ std::wstring chooseFontFace()
     return gui.lfFaceName;
 }
 
-Font createFont(std::wstring_view face, int height, int weight)
+win32::Font createFont(std::wstring_view face, int height, int weight)
 {
     LOGFONTW font{};
     font.lfHeight = height;
@@ -47,13 +47,13 @@ Font createFont(std::wstring_view face, int height, int weight)
     font.lfQuality = DEFAULT_QUALITY;
     font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
     std::copy_n(face.begin(), std::min<std::size_t>(face.size(), LF_FACESIZE - 1), font.lfFaceName);
-    return Font(CreateFontIndirectW(&font));
+    return win32::Font(CreateFontIndirectW(&font));
 }
 
 int measureTextHeight(HFONT font)
 {
-    WindowDc screen(nullptr);
-    ScopedSelect selected(screen.get(), font);
+    win32::WindowDc screen(nullptr);
+    win32::ScopedSelect selected(screen.get(), font);
     SIZE size{};
     GetTextExtentPoint32W(screen.get(), L"0", 1, &size);
     return size.cy;
@@ -61,7 +61,7 @@ int measureTextHeight(HFONT font)
 
 int screenDpi()
 {
-    WindowDc screen(nullptr);
+    win32::WindowDc screen(nullptr);
     return GetDeviceCaps(screen.get(), LOGPIXELSY);
 }
 

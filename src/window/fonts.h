@@ -1,7 +1,7 @@
 #pragma once
 // The one face every text of the program is drawn in.
 #include "form_definition.h"
-#include "win_handles.h"
+#include "win32_handles.h"
 
 #include <array>
 #include <string>
@@ -22,7 +22,7 @@ std::wstring chooseFontFace();
 
 // A Shift-JIS font of that face; height as for LOGFONT (negative: character
 // height without internal leading).
-Font createFont(std::wstring_view face, int height, int weight);
+win32::Font createFont(std::wstring_view face, int height, int weight);
 
 // The height of the text "0" in that font on the screen.
 int measureTextHeight(HFONT font);

@@ -222,7 +222,7 @@ void TForm1::paintPicture(HDC dc)
 {
     const RECT& box = layout_.pictureBox;
     const BITMAPINFO* info = picture_.info();
-    std::optional<ScopedPalette> selected;
+    std::optional<win32::ScopedPalette> selected;
     if (palette_) {
         selected.emplace(dc, palette_.get(), GetActiveWindow() != window_);
         RealizePalette(dc);
@@ -246,7 +246,7 @@ void TForm1::replacePicture(pictures::PictureBitmap picture)
 
 void TForm1::readScreenCaps()
 {
-    WindowDc screen(nullptr);
+    win32::WindowDc screen(nullptr);
     screenBits_ = GetDeviceCaps(screen.get(), BITSPIXEL) * GetDeviceCaps(screen.get(), PLANES);
     paletteScreen_ = (GetDeviceCaps(screen.get(), RASTERCAPS) & RC_PALETTE) != 0;
 }
@@ -272,8 +272,8 @@ void TForm1::makePalette()
 bool TForm1::realizePalette(bool background)
 {
     if (!palette_ || !window_) return false;
-    WindowDc dc(window_);
-    ScopedPalette selected(dc.get(), palette_.get(), background);
+    win32::WindowDc dc(window_);
+    win32::ScopedPalette selected(dc.get(), palette_.get(), background);
     const bool changed = RealizePalette(dc.get()) > 0;
     if (changed) invalidatePicture();
     return changed;

@@ -5,7 +5,7 @@
 #include "layout.h"
 #include "picture_bitmap.h"
 #include "play.h"
-#include "win_handles.h"
+#include "win32_handles.h"
 
 #include <windows.h>
 
@@ -69,16 +69,16 @@ private:
     std::wstring fontFace_;
     int dpi_ = designedDpi;
     FormLayout layout_;
-    Font formFont_;
-    Font buttonFont_;
+    win32::Font formFont_;
+    win32::Font buttonFont_;
     std::array<HWND, play::allButtons.size()> buttons_{};
     pictures::PictureBitmap picture_;
-    Palette palette_;  // the picture's colour table, used on a screen of 256 colours or fewer
+    win32::Palette palette_;  // the picture's colour table, used on a screen of 256 colours or fewer
     // The screen's depth, read once and again on WM_DISPLAYCHANGE: under Wine
     // each query costs about 0.1 ms, and the arrival paints and loads 14 times.
     int screenBits_ = 0;
     bool paletteScreen_ = false;
-    std::optional<FineTimerPeriod> finePauses_;  // from a handler's first pause until it returns
+    std::optional<win32::FineTimerPeriod> finePauses_;  // from a handler's first pause until it returns
     bool skipPauses_ = false;
     play::MersenneRandom random_;
     play::PlayCycle cycle_{*this, random_};

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string>
 
-#include "win_handles.h"
+#include "win32_handles.h"
 
 namespace panyura::window {
 namespace {
@@ -256,7 +256,7 @@ void drawGameButton(const DRAWITEMSTRUCT& item) noexcept
     const int length = GetWindowTextW(item.hwndItem, text, static_cast<int>(std::size(text)));
     if (length > 0) {
         auto font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
-        ScopedSelect selected(dc, font);
+        win32::ScopedSelect selected(dc, font);
         SIZE extent{};
         GetTextExtentPoint32W(dc, text, length, &extent);
         // Centred in the whole button: the frames are the same width on

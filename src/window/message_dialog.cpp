@@ -2,7 +2,7 @@
 
 #include "fonts.h"
 #include "titles.h"
-#include "win_handles.h"
+#include "win32_handles.h"
 
 #include <algorithm>
 #include <string>
@@ -66,15 +66,15 @@ constexpr WORD staticAtom = 0x0082;
 
 struct DialogState {
     std::wstring_view text;
-    Font font;
+    win32::Font font;
 };
 
-Font messageFont()
+win32::Font messageFont()
 {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-        return Font(CreateFontIndirectW(&metrics.lfMessageFont));
+        return win32::Font(CreateFontIndirectW(&metrics.lfMessageFont));
     return {};
 }
 
@@ -87,8 +87,8 @@ void layOut(HWND dialog, HFONT font, std::wstring_view text)
     SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     SendMessageW(ok, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
-    WindowDc dc(dialog);
-    ScopedSelect selected(dc.get(), font);
+    win32::WindowDc dc(dialog);
+    win32::ScopedSelect selected(dc.get(), font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc.get(), &metrics);
     SIZE alphabet{};

@@ -67,11 +67,11 @@ Capture captureClient(HWND window)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    window::WindowDc screen(nullptr);
-    window::Bitmap bitmap(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    window::MemoryDc dc(screen.get());
+    win32::WindowDc screen(nullptr);
+    win32::Bitmap bitmap(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    win32::MemoryDc dc(screen.get());
     {
-        window::ScopedSelect selected(dc.get(), bitmap.get());
+        win32::ScopedSelect selected(dc.get(), bitmap.get());
         // A colour no paint would choose, so unpainted pixels show.
         HBRUSH marker = CreateSolidBrush(RGB(1, 2, 3));
         FillRect(dc.get(), &client, marker);

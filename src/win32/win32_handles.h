@@ -1,11 +1,11 @@
 #pragma once
-// Move-only owners for the handles the window code uses, so that no logic has
-// to release anything by hand.
+// Move-only owners for every Win32 handle the program holds, so that no logic
+// has to release anything by hand.
 #include <windows.h>
 
 #include <utility>
 
-namespace panyura::window {
+namespace panyura::win32 {
 
 // One GDI object (font, brush, bitmap, palette), deleted with DeleteObject.
 template <class Handle>
@@ -38,6 +38,35 @@ private:
 using Font = GdiObject<HFONT>;
 using Bitmap = GdiObject<HBITMAP>;
 using Palette = GdiObject<HPALETTE>;
+using Brush = GdiObject<HBRUSH>;
+
+// A kernel handle (a file), closed with CloseHandle. Both null and
+// INVALID_HANDLE_VALUE mean none, as the functions that make them differ.
+class KernelHandle {
+public:
+    KernelHandle() = default;
+    explicit KernelHandle(HANDLE handle) noexcept : handle_(handle) {}
+    KernelHandle(KernelHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    KernelHandle& operator=(KernelHandle&& other) noexcept
+    {
+        if (this != &other) reset(std::exchange(other.handle_, nullptr));
+        return *this;
+    }
+    KernelHandle(const KernelHandle&) = delete;
+    KernelHandle& operator=(const KernelHandle&) = delete;
+    ~KernelHandle() { reset(); }
+
+    HANDLE get() const noexcept { return handle_; }
+    explicit operator bool() const noexcept { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
+    void reset(HANDLE handle = nullptr) noexcept
+    {
+        if (*this) CloseHandle(handle_);
+        handle_ = handle;
+    }
+
+private:
+    HANDLE handle_ = nullptr;
+};
 
 // A DC from GetDC (nullptr: the screen), released with ReleaseDC.
 class WindowDc {
@@ -121,4 +150,4 @@ private:
     bool active_;
 };
 
-}  // namespace panyura::window
+}  // namespace panyura::win32

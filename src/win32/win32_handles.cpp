@@ -1,8 +1,8 @@
-#include "win_handles.h"
+#include "win32_handles.h"
 
 #include <mmsystem.h>
 
-namespace panyura::window {
+namespace panyura::win32 {
 
 FineTimerPeriod::FineTimerPeriod() noexcept : active_(timeBeginPeriod(1) == TIMERR_NOERROR) {}
 
@@ -11,4 +11,4 @@ FineTimerPeriod::~FineTimerPeriod()
     if (active_) timeEndPeriod(1);
 }
 
-}  // namespace panyura::window
+}  // namespace panyura::win32
