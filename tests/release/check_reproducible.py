@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
-"""Two clean builds of the same sources give the same bytes: panyura.exe and the zip.
+"""Two clean builds of the same sources give the same bytes: the built files and the zip.
 
     check_reproducible.py --source DIR --cpack CPACK --cmake CMAKE --work DIR
+                          --preset PRESET [--target TARGET] --compare FILE [FILE...]
 
 The source tree is copied once, as it is, to two folders at different paths
-and depths; each copy is configured with the win32 preset and built (only the
-exe) in a fresh build folder of its own, both at once. Both zips are packed
-with the same SOURCE_DATE_EPOCH, as a release build would set it (by default
-it is the time of the last commit, which a copy without .git does not have).
+and depths; each copy is configured with the preset and built (only TARGET,
+when given) in a fresh build folder of its own, both at once. The files to
+compare are named relative to the build folder. Both zips are packed with the
+same SOURCE_DATE_EPOCH, as a release build would set it (by default it is the
+time of the last commit, which a copy without .git does not have).
 """
 
 import argparse
+import glob
 import os
 import shutil
 import subprocess
@@ -48,23 +51,20 @@ def pack(cpack, build, out, epoch):
     env = dict(os.environ, SOURCE_DATE_EPOCH=str(epoch))
     subprocess.run([cpack, "--config", os.path.join(build, "CPackConfig.cmake"), "-B", out],
                    check=True, env=env, stdout=subprocess.DEVNULL, timeout=240)
-    with open(os.path.join(out, "panyura-" + version_of(build) + "-win32.zip"), "rb") as f:
+    zips = glob.glob(os.path.join(out, "*.zip"))
+    if len(zips) != 1:
+        raise SystemExit(f"CPack made {len(zips)} zips in {out}")
+    with open(zips[0], "rb") as f:
         return f.read()
 
 
-def version_of(build):
-    with open(os.path.join(build, "CPackConfig.cmake"), encoding="utf-8") as f:
-        for line in f:
-            if line.startswith("set(CPACK_PACKAGE_VERSION "):
-                return line.split('"')[1]
-    raise SystemExit("no version in CPackConfig.cmake")
-
-
-def build_both(cmake, clones, builds):
-    """Configures and builds the exe of each clone, the two at once."""
+def build_both(cmake, preset, target, clones, builds):
+    """Configures and builds each clone, the two at once."""
     jobs = str(max(1, (os.cpu_count() or 2) // 2))
-    for step in (lambda clone, build: [cmake, "--preset", "win32", "-B", build, "-DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON"],
-                 lambda clone, build: [cmake, "--build", build, "--target", "panyura", "-j", jobs]):
+    only = ["--target", target] if target else []
+    skip = ["-DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON"] if target else []
+    for step in (lambda clone, build: [cmake, "--preset", preset, "-B", build] + skip,
+                 lambda clone, build: [cmake, "--build", build, "-j", jobs] + only):
         running = [subprocess.Popen(step(c, b), cwd=c, stdout=subprocess.DEVNULL) for c, b in zip(clones, builds)]
         if any(p.wait(timeout=240) != 0 for p in running):
             raise SystemExit("a build failed")
@@ -72,8 +72,10 @@ def build_both(cmake, clones, builds):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--source", "--cpack", "--cmake", "--work"):
+    for option in ("--source", "--cpack", "--cmake", "--work", "--preset"):
         parser.add_argument(option, required=True)
+    parser.add_argument("--target")
+    parser.add_argument("--compare", nargs="+", required=True)
     args = parser.parse_args()
     work = os.path.abspath(args.work)
     shutil.rmtree(work, ignore_errors=True)
@@ -87,18 +89,19 @@ def main():
         shutil.copytree(snapshot, clone, symlinks=True)
     shutil.rmtree(snapshot)
     first, second = builds = [os.path.join(work, "build-one"), os.path.join(work, "build-two")]
-    build_both(args.cmake, clones, builds)
+    build_both(args.cmake, args.preset, args.target, clones, builds)
     print(f"two builds, from {clones[0]} and {clones[1]}: {time.time() - started:.1f} s", flush=True)
 
     failed = False
-    with open(os.path.join(first, "panyura.exe"), "rb") as f:
-        exe1 = f.read()
-    with open(os.path.join(second, "panyura.exe"), "rb") as f:
-        exe2 = f.read()
-    at = first_difference(exe1, exe2)
-    print(f"panyura.exe: {len(exe1)} and {len(exe2)} bytes; " +
-          ("identical" if at is None else f"first difference at byte {at}"))
-    failed |= at is not None
+    for name in args.compare:
+        with open(os.path.join(first, name), "rb") as f:
+            one = f.read()
+        with open(os.path.join(second, name), "rb") as f:
+            two = f.read()
+        at = first_difference(one, two)
+        print(f"{name}: {len(one)} and {len(two)} bytes; " +
+              ("identical" if at is None else f"first difference at byte {at}"))
+        failed |= at is not None
 
     epoch = 1700000000
     zip1 = pack(args.cpack, first, os.path.join(work, "zip1"), epoch)
