@@ -2,6 +2,7 @@
 
 #include "bitmap_reader.h"
 #include "picture_path.h"
+#include "win32_handles.h"
 
 #include <windows.h>
 
@@ -17,29 +18,13 @@ namespace {
 // room for any headers. A larger file is refused before it is read.
 constexpr std::uint64_t maxFileBytes = (std::uint64_t{256} << 20) + (std::uint64_t{1} << 20);
 
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle()
-    {
-        if (valid()) CloseHandle(handle_);
-    }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
 std::vector<std::uint8_t> readWholeFile(const std::wstring& path)
 {
     // No sharing: a file another program holds open cannot be read, and while
     // we read it nobody can change it.
-    const FileHandle file(
+    const win32::KernelHandle file(
         CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) throw PictureError(error_text::cannotOpen(path));
+    if (!file) throw PictureError(error_text::cannotOpen(path));
 
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) throw PictureError(std::wstring(error_text::streamRead));

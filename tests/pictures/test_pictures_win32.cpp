@@ -306,8 +306,8 @@ TEST_CASE("a bitmap takes a picture of its own size, depth and colours in place,
 
 TEST_CASE("when the system cannot make the bitmap: the Win32 error text")
 {
-    CHECK(utf8(win32ErrorText(0)) == "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です");
-    const std::string text = utf8(win32ErrorText(ERROR_NOT_ENOUGH_MEMORY));
+    CHECK(utf8(bitmapErrorText(0)) == "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です");
+    const std::string text = utf8(bitmapErrorText(ERROR_NOT_ENOUGH_MEMORY));
     const std::string prefix = "Win32 ｴﾗｰ。ｺｰﾄﾞ: 8.\n";
     REQUIRE(text.substr(0, prefix.size()) == prefix);
     CHECK(text.size() > prefix.size());  // the system's own message on the second line
