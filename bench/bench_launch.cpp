@@ -14,6 +14,7 @@
 // clicking whichever of its buttons is visible (BM_CLICK) and dismissing its
 // boxes with their OK button, until it says goodbye and ends.
 #include "bench_win32.h"
+#include "text.h"
 
 #include <mmsystem.h>
 #include <psapi.h>
@@ -238,13 +239,6 @@ Game playWholeGame(const std::wstring& path)
     return game;
 }
 
-std::wstring widen(const char* text)
-{
-    std::wstring out;
-    for (; *text; ++text) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*text)));
-    return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -255,8 +249,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const int rounds = std::max(1, std::atoi(argv[1]));
-    const std::wstring program = widen(argv[2]);
-    const std::wstring reference = widen(argv[3]);
+    const std::wstring program = panyura::text::fromUtf8(argv[2]);
+    const std::wstring reference = panyura::text::fromUtf8(argv[3]);
     timeBeginPeriod(1);  // polls of 1 ms
 
     // One launch of each first: the first start of a prefix loads everything from disk.

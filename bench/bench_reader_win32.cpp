@@ -11,6 +11,7 @@
 #include "bmp_samples.h"
 #include "picture_bitmap.h"
 #include "picture_file.h"
+#include "text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -73,7 +74,7 @@ int main()
 
     std::vector<Case> cases;
     for (const auto& sample : bench::makeSamples()) {
-        const std::wstring path = folder + std::wstring(sample.name.begin(), sample.name.end()) + L".bmp";
+        const std::wstring path = folder + text::fromUtf8(sample.name) + L".bmp";
         if (!writeFile(path, sample.file)) {
             std::fprintf(stderr, "cannot write the samples\n");
             return 1;

@@ -7,6 +7,7 @@
 //   launch SHOW PATH           starts PATH with that show request (STARTUPINFO)
 //   wait                       waits for the launched program and gives its exit code
 // End of input ends the probe.
+#include "text.h"
 #include "window_probe.h"
 
 #include <windows.h>
@@ -133,7 +134,7 @@ int main()
             const std::size_t space = command.find(' ', 7);
             const int show = std::stoi(command.substr(7, space - 7));
             const std::string path = command.substr(space + 1);
-            std::wstring commandLine = L"\"" + std::wstring(path.begin(), path.end()) + L"\"";
+            std::wstring commandLine = L"\"" + panyura::text::fromUtf8(path) + L"\"";
             STARTUPINFOW startup{};
             startup.cb = sizeof startup;
             startup.dwFlags = STARTF_USESHOWWINDOW;

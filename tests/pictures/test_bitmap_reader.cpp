@@ -13,7 +13,7 @@ using namespace panyura::pictures;
 using bmp_writer::Rgb;
 using test_support::readError;
 using test_support::rgb;
-using test_support::utf8;
+using panyura::text::utf8;
 
 // A picture error that escapes a test shows its text.
 REGISTER_EXCEPTION_TRANSLATOR(const PictureError& error) { return doctest::String(utf8(error.text()).c_str()); }

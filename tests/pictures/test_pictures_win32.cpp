@@ -23,7 +23,7 @@
 using namespace panyura::pictures;
 using bmp_writer::Rgb;
 using test_support::rgb;
-using test_support::utf8;
+using panyura::text::utf8;
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include "box_hook.h"
 #include "form.h"
 #include "play.h"
-#include "utf8.h"
+#include "text.h"
 #include "window_testing.h"
 
 #include <doctest.h>
@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using test_support::utf8;
+using panyura::text::utf8;
 
 const fs::path& folder()
 {
