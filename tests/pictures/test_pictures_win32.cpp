@@ -7,6 +7,7 @@
 #include "picture_path.h"
 #include "start_picture.h"
 #include "test_support.h"
+#include "win32_handles.h"
 
 #include <doctest.h>
 
@@ -101,9 +102,8 @@ std::vector<Rgb> pixelsOf(HBITMAP bitmap, int width, int height)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     std::vector<std::uint8_t> bytes(std::size_t(width) * std::size_t(height) * 4);
-    HDC screen = GetDC(nullptr);
-    const int rows = GetDIBits(screen, bitmap, 0, UINT(height), bytes.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
+    const panyura::win32::WindowDc screen(nullptr);
+    const int rows = GetDIBits(screen.get(), bitmap, 0, UINT(height), bytes.data(), &info, DIB_RGB_COLORS);
     REQUIRE(rows == height);
     std::vector<Rgb> pixels;
     for (std::size_t i = 0; i < bytes.size(); i += 4) pixels.push_back({bytes[i + 2], bytes[i + 1], bytes[i]});
@@ -113,11 +113,9 @@ std::vector<Rgb> pixelsOf(HBITMAP bitmap, int width, int height)
 std::vector<RGBQUAD> colourTableOf(const PictureBitmap& bitmap)
 {
     std::vector<RGBQUAD> table(256);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap.handle());
-    table.resize(GetDIBColorTable(dc, 0, 256, table.data()));
-    SelectObject(dc, old);
-    DeleteDC(dc);
+    const panyura::win32::MemoryDc dc(nullptr);
+    const panyura::win32::ScopedSelect selected(dc.get(), bitmap.handle());
+    table.resize(GetDIBColorTable(dc.get(), 0, 256, table.data()));
     return table;
 }
 
@@ -134,20 +132,17 @@ unsigned indexAt(const std::uint8_t* bits, std::size_t stride, int height, int b
 
 TEXTMETRICW metricsOf(const LOGFONTW& logFont, std::wstring* face = nullptr, SIZE* extent = nullptr)
 {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HFONT font = CreateFontIndirectW(&logFont);
-    HGDIOBJ old = SelectObject(dc, font);
+    const panyura::win32::MemoryDc dc(nullptr);
+    const panyura::win32::Font font(CreateFontIndirectW(&logFont));
+    const panyura::win32::ScopedSelect selected(dc.get(), font.get());
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
+    GetTextMetricsW(dc.get(), &metrics);
     if (face) {
         wchar_t name[LF_FACESIZE] = {};
-        GetTextFaceW(dc, LF_FACESIZE, name);
+        GetTextFaceW(dc.get(), LF_FACESIZE, name);
         *face = name;
     }
-    if (extent) GetTextExtentPoint32W(dc, scold, int(wcslen(scold)), extent);
-    SelectObject(dc, old);
-    DeleteObject(font);
-    DeleteDC(dc);
+    if (extent) GetTextExtentPoint32W(dc.get(), scold, int(wcslen(scold)), extent);
     return metrics;
 }
 
@@ -489,20 +484,20 @@ TEST_CASE("picture files: found by their path, read fresh each time, open failur
     }
     SUBCASE("a file held open without sharing by another handle")
     {
-        HANDLE held = CreateFileW(path1.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        REQUIRE(held != INVALID_HANDLE_VALUE);
+        panyura::win32::KernelHandle held(
+            CreateFileW(path1.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        REQUIRE(held);
         const std::wstring text = errorOf([&] { loadPictureFile(path1); });
-        CloseHandle(held);
+        held.reset();
         CHECK(utf8(text) == utf8(error_text::cannotOpen(path1)));
         CHECK(loadPictureFile(path1).width == 3);  // and once it is closed, the file reads
     }
     SUBCASE("a file another program is reading with shared access")
     {
-        HANDLE held = CreateFileW(path1.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        REQUIRE(held != INVALID_HANDLE_VALUE);
+        const panyura::win32::KernelHandle held(CreateFileW(path1.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        REQUIRE(held);
         const std::wstring text = errorOf([&] { loadPictureFile(path1); });
-        CloseHandle(held);
         CHECK(utf8(text) == utf8(error_text::cannotOpen(path1)));  // we ask for no sharing at all
     }
     SUBCASE("a folder with the picture's name")
@@ -577,10 +572,9 @@ TEST_CASE("an exe in a folder with Japanese characters and spaces finds its pict
                                         temp.path().c_str(), &startup, &process);
     SetEnvironmentVariableW(L"PANYURA_PICTURES_CHILD", nullptr);
     REQUIRE(started);
-    WaitForSingleObject(process.hProcess, 60000);
+    const panyura::win32::KernelHandle child(process.hProcess), thread(process.hThread);
+    WaitForSingleObject(child.get(), 60000);
     DWORD exitCode = 1;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    GetExitCodeProcess(child.get(), &exitCode);
     CHECK(exitCode == 0);
 }

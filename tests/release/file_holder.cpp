@@ -4,6 +4,7 @@
 //   release       closes it: "released"
 // End of input ends the program.
 #include "text.h"
+#include "win32_handles.h"
 
 #include <windows.h>
 
@@ -35,23 +36,21 @@ void answer(const char* text)
 
 int main()
 {
-    HANDLE held = INVALID_HANDLE_VALUE;
+    panyura::win32::KernelHandle held;
     for (;;) {
         const std::string command = readLine();
         if (command == "\x04") break;
         if (command.rfind("hold ", 0) == 0) {
-            if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
-            held = CreateFileW(panyura::text::fromUtf8(command.substr(5)).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-            answer(held == INVALID_HANDLE_VALUE ? "failed" : "held");
+            held.reset();  // first: the next file may be the same one
+            held.reset(CreateFileW(panyura::text::fromUtf8(command.substr(5)).c_str(), GENERIC_READ, 0, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            answer(held ? "held" : "failed");
         } else if (command == "release") {
-            if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
-            held = INVALID_HANDLE_VALUE;
+            held.reset();
             answer("released");
         } else {
             answer("unknown");
         }
     }
-    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
     return 0;
 }
