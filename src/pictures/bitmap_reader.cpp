@@ -29,11 +29,6 @@ std::uint32_t le32(const std::uint8_t* p)
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-std::uint64_t rowBytes(std::int64_t width, int bitsPerPixel)
-{
-    return (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bitsPerPixel) + 31) / 32 * 4;
-}
-
 // What the headers say about the pixels.
 struct Layout {
     std::int64_t width = 0;
@@ -69,7 +64,7 @@ void convertToRgb32(std::span<const std::uint8_t> data, const Layout& layout, Pi
     const ChannelMask red(layout.masks[0]);
     const ChannelMask green(layout.masks[1]);
     const ChannelMask blue(layout.masks[2]);
-    const std::uint64_t sourceStride = rowBytes(layout.width, layout.bitsPerPixel);
+    const std::uint64_t sourceStride = rowStride(layout.width, layout.bitsPerPixel);
     const std::size_t pixelBytes = static_cast<std::size_t>(layout.bitsPerPixel / 8);
     const std::size_t stride = picture.stride();
     // The usual 32-bit masks are the plain layout already: only the unused
@@ -256,7 +251,7 @@ Picture decode(std::span<const std::uint8_t> file)
     const bool toRgb32 = bpp == 16 || layout.compression == compressionBitfields;
     Picture picture;
     picture.bitsPerPixel = toRgb32 ? 32 : bpp;
-    const std::uint64_t pixelBytes = rowBytes(layout.width, picture.bitsPerPixel) * static_cast<std::uint64_t>(layout.rows);
+    const std::uint64_t pixelBytes = rowStride(layout.width, picture.bitsPerPixel) * static_cast<std::uint64_t>(layout.rows);
     if (pixelBytes > maxPixelBytes) failInvalid();
 
     need(colourCount * entrySize);

@@ -69,8 +69,7 @@ bool PictureBitmap::refill(const Picture& picture)
 std::vector<std::uint8_t> PictureBitmap::bitmapInfo(const Picture& picture)
 {
     const std::size_t colourCount = std::min<std::size_t>(picture.colours.size(), 256);
-    const std::size_t maskBytes = picture.bitfields ? sizeof(picture.masks) : 0;
-    std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + maskBytes + colourCount * sizeof(RGBQUAD), 0);
+    std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + colourCount * sizeof(RGBQUAD), 0);
 
     BITMAPINFOHEADER header{};
     header.biSize = sizeof(BITMAPINFOHEADER);
@@ -78,20 +77,18 @@ std::vector<std::uint8_t> PictureBitmap::bitmapInfo(const Picture& picture)
     header.biHeight = picture.height;  // bottom-up, as the picture keeps its rows
     header.biPlanes = 1;
     header.biBitCount = static_cast<WORD>(picture.bitsPerPixel);
-    header.biCompression = picture.bitfields ? BI_BITFIELDS : BI_RGB;
+    header.biCompression = BI_RGB;
     header.biClrUsed = static_cast<DWORD>(colourCount);
     std::memcpy(info.data(), &header, sizeof header);
-    if (maskBytes) std::memcpy(info.data() + sizeof header, picture.masks, maskBytes);
     static_assert(sizeof(Colour) == sizeof(RGBQUAD));
-    if (colourCount) std::memcpy(info.data() + sizeof header + maskBytes, picture.colours.data(), colourCount * sizeof(RGBQUAD));
+    if (colourCount) std::memcpy(info.data() + sizeof header, picture.colours.data(), colourCount * sizeof(RGBQUAD));
     return info;
 }
 
 void PictureBitmap::copyPixels(const Picture& picture)
 {
     // In 64 bits: a picture made by hand may claim more than a 32-bit size holds.
-    const std::uint64_t stride = (std::uint64_t(picture.width) * std::uint64_t(picture.bitsPerPixel) + 31) / 32 * 4;
-    const std::uint64_t size = stride * std::uint64_t(picture.height);
+    const std::uint64_t size = rowStride(picture.width, picture.bitsPerPixel) * std::uint64_t(picture.height);
     const std::size_t copied = static_cast<std::size_t>(std::min<std::uint64_t>(size, picture.bits.size()));
     std::memcpy(bits_, picture.bits.data(), copied);
     // Pixels the picture lacks are blank, also in a bitmap that held another picture.

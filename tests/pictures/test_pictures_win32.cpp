@@ -185,21 +185,11 @@ TEST_CASE("a DIB section of each depth holds the picture's size, colour table an
         const char* name;
         Picture picture;
     };
-    Picture fields565;  // the masks a picture may carry, though the reader makes plain 32-bit pixels
-    fields565.width = 5;
-    fields565.height = 3;
-    fields565.bitsPerPixel = 16;
-    fields565.bitfields = true;
-    fields565.masks[0] = 0xF800;
-    fields565.masks[1] = 0x07E0;
-    fields565.masks[2] = 0x001F;
-    fields565.bits = bmp_writer::packRows(5, 3, 16, false, [](int x, int y) { return std::uint32_t(0xF800 >> x | y * 0x7E0 / 2); });
     const Case cases[] = {
         {"1 bit", file(1, 0, 19, 5)},     {"4 bits", file(4, 0, 19, 5)},
         {"8 bits", file(8, 0, 19, 5)},    {"RLE8", file(8, 1, 19, 5)},
         {"16 bits", file(16, 0, 19, 5)},  {"16-bit fields", file(16, 3, 19, 5)},
         {"24 bits", file(24, 0, 19, 5)},  {"32 bits", file(32, 0, 19, 5)},
-        {"hand-made 5-6-5 fields", fields565},
         {"the start picture", startPicture()},
         {"an empty picture", Picture{}},
     };
