@@ -7,16 +7,11 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <new>
 #include <vector>
 
 namespace panyura::pictures {
 
 namespace {
-
-// No picture within the reader's limits comes near this: 256 MiB of pixels and
-// room for any headers. A larger file is refused before it is read.
-constexpr std::uint64_t maxFileBytes = (std::uint64_t{256} << 20) + (std::uint64_t{1} << 20);
 
 std::vector<std::uint8_t> readWholeFile(const std::wstring& path)
 {
@@ -28,10 +23,8 @@ std::vector<std::uint8_t> readWholeFile(const std::wstring& path)
 
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) throw PictureError(std::wstring(error_text::streamRead));
-    if (static_cast<std::uint64_t>(size.QuadPart) > maxFileBytes)
-        throw PictureError(std::wstring(error_text::invalidBitmap));
-
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
+    // A file larger than any picture is refused here, before it is read.
+    std::vector<std::uint8_t> bytes = bitmapFileBuffer(static_cast<std::uint64_t>(size.QuadPart));
     std::size_t done = 0;
     while (done < bytes.size()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 24));
@@ -65,12 +58,7 @@ std::wstring executablePath()
 
 Picture loadPictureFile(const std::wstring& path)
 {
-    try {
-        const std::vector<std::uint8_t> bytes = readWholeFile(path);
-        return readBitmap(bytes);
-    } catch (const std::bad_alloc&) {
-        throw PictureError(std::wstring(error_text::invalidBitmap));
-    }
+    return readBitmap(readWholeFile(path));
 }
 
 Picture loadPicture(std::wstring_view pictureName)
