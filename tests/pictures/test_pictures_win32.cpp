@@ -229,10 +229,13 @@ TEST_CASE("a DIB section moves, and an empty picture gives an empty one")
     PictureBitmap second(std::move(first));
     CHECK(first.empty());
     CHECK(first.info() == nullptr);
+    CHECK(first.bits() == nullptr);
+    CHECK(first.width() == 0);
     CHECK(second.handle() == handle);
     PictureBitmap third;
     third = std::move(second);
     CHECK(second.empty());
+    CHECK(second.bits() == nullptr);
     CHECK(third.handle() == handle);
     CHECK(third.width() == 4);
     CHECK(PictureBitmap(Picture{}).empty());
