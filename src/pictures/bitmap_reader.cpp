@@ -266,7 +266,8 @@ Picture decode(std::span<const std::uint8_t> file)
     const bool toRgb32 = bpp == 16 || layout.compression == compressionBitfields;
     Picture picture;
     picture.bitsPerPixel = toRgb32 ? 32 : bpp;
-    const std::uint64_t pixelBytes = rowStride(layout.width, picture.bitsPerPixel) * static_cast<std::uint64_t>(layout.rows);
+    const std::uint64_t pixelBytes =
+        rowStride(layout.width, picture.bitsPerPixel) * static_cast<std::uint64_t>(layout.rows);
     if (pixelBytes > maxPixelBytes) failInvalid();
 
     need(colourCount * entrySize);

@@ -487,8 +487,9 @@ TEST_CASE("picture files: found by their path, read fresh each time, open failur
     }
     SUBCASE("a file another program is reading with shared access")
     {
-        const panyura::win32::KernelHandle held(CreateFileW(path1.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        const panyura::win32::KernelHandle held(CreateFileW(path1.c_str(), GENERIC_READ,
+                                                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                                            FILE_ATTRIBUTE_NORMAL, nullptr));
         REQUIRE(held);
         const std::wstring text = errorOf([&] { loadPictureFile(path1); });
         CHECK(utf8(text) == utf8(error_text::cannotOpen(path1)));  // we ask for no sharing at all

@@ -162,7 +162,8 @@ TEST_CASE("2,000 games in one process leave GDI objects, user objects and privat
 
     std::printf("%d games in %.1f s: %d farewells (a new window each), %d boxes dismissed\n", games,
                 (GetTickCount() - started) / 1000.0, farewells, boxes.total());
-    for (const auto& [text, count] : boxes.counts()) std::printf("  %5d x %s\n", count, panyura::text::utf8(text).c_str());
+    for (const auto& [text, count] : boxes.counts())
+        std::printf("  %5d x %s\n", count, panyura::text::utf8(text).c_str());
 
     // Every box was a scold message or the farewell: no error box.
     int messages = 0;

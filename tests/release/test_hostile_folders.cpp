@@ -110,7 +110,8 @@ public:
     {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
         HANDLE childIn = nullptr, childOut = nullptr, toChild = nullptr, fromChild = nullptr;
-        const bool piped = CreatePipe(&childIn, &toChild, &inherit, 0) && CreatePipe(&fromChild, &childOut, &inherit, 0);
+        const bool piped =
+            CreatePipe(&childIn, &toChild, &inherit, 0) && CreatePipe(&fromChild, &childOut, &inherit, 0);
         // The child's ends close when the constructor ends: the child has its own copies.
         const win32::KernelHandle childInput(childIn), childOutput(childOut);
         toChild_.reset(toChild);
