@@ -12,8 +12,7 @@
 #include "bench_win32.h"
 #include "form.h"
 #include "picture_file.h"
-
-#include <mmsystem.h>
+#include "win32_handles.h"
 
 #include <algorithm>
 #include <array>
@@ -147,13 +146,14 @@ int main()
         std::vector<Paint> paints;
         watched[1].paints = &paints;
         const double start = nowMs();
-        timeBeginPeriod(1);
-        for (int n = 0; n < frameCount; ++n) {
-            Sleep(10);
-            InvalidateRect(bare.handle(), &box, FALSE);
-            UpdateWindow(bare.handle());
+        {
+            const win32::FineTimerPeriod fine;
+            for (int n = 0; n < frameCount; ++n) {
+                Sleep(10);
+                InvalidateRect(bare.handle(), &box, FALSE);
+                UpdateWindow(bare.handle());
+            }
         }
-        timeEndPeriod(1);
         const double end = nowMs();
         watched[1].paints = nullptr;
         frames.add(paints, start, end);
@@ -194,8 +194,10 @@ int main()
             tRepaint.push_back(nowMs() - start);
             const std::wstring path = folder + name + L".bmp";
             start = nowMs();
-            if (HANDLE system = LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION))
-                DeleteObject(system);
+            {
+                const win32::Bitmap loaded(static_cast<HBITMAP>(
+                    LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+            }
             tSystem.push_back(nowMs() - start);
             start = nowMs();
             form.showPicture(name);

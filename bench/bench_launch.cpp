@@ -14,8 +14,9 @@
 // clicking whichever of its buttons is visible (BM_CLICK) and dismissing its
 // boxes with their OK button, until it says goodbye and ends.
 #include "bench_win32.h"
+#include "text.h"
+#include "win32_handles.h"
 
-#include <mmsystem.h>
 #include <psapi.h>
 
 #include <cstdio>
@@ -29,17 +30,17 @@ using panyura::bench::median;
 using panyura::bench::nowMs;
 
 struct Process {
-    PROCESS_INFORMATION info{};
+    panyura::win32::KernelHandle handle;
+    DWORD id = 0;
     double launched = 0;
+    Process() = default;
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
     ~Process()
     {
-        if (info.hProcess) {
-            if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info.hProcess, 1);
-            CloseHandle(info.hProcess);
-            CloseHandle(info.hThread);
-        }
+        if (running()) TerminateProcess(handle.get(), 1);
     }
-    bool running() const { return WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT; }
+    bool running() const { return handle && WaitForSingleObject(handle.get(), 0) == WAIT_TIMEOUT; }
 };
 
 bool launch(const std::wstring& path, Process& process)
@@ -47,9 +48,14 @@ bool launch(const std::wstring& path, Process& process)
     std::wstring commandLine = L"\"" + path + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
     process.launched = nowMs();
-    return CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &process.info);
+    const bool ok = CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                   &startup, &started);
+    process.handle.reset(started.hProcess);
+    const panyura::win32::KernelHandle thread(started.hThread);
+    process.id = started.dwProcessId;
+    return ok;
 }
 
 struct Search {
@@ -119,7 +125,7 @@ HWND waitForFirstPaint(const Process& process, double& visibleAt, double& painte
     visibleAt = 0;
     const double deadline = nowMs() + 20000;
     while (nowMs() < deadline && process.running()) {
-        HWND window = findWindow(process.info.dwProcessId);
+        HWND window = findWindow(process.id);
         if (window && visibleAt == 0) visibleAt = nowMs();
         if (window && !paintPending(window)) {
             DWORD_PTR result = 0;
@@ -143,7 +149,7 @@ std::size_t peakWorkingSet(HANDLE process)
 void closeAndWait(const Process& process, HWND window)
 {
     PostMessageW(window, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(process.info.hProcess, 10000) == WAIT_TIMEOUT) TerminateProcess(process.info.hProcess, 1);
+    if (WaitForSingleObject(process.handle.get(), 10000) == WAIT_TIMEOUT) TerminateProcess(process.handle.get(), 1);
 }
 
 struct Startup {
@@ -164,7 +170,7 @@ Startup measureStartup(const std::wstring& path)
     result.ok = true;
     result.visible = visibleAt - process.launched;
     result.painted = paintedAt - process.launched;
-    result.peak = peakWorkingSet(process.info.hProcess);
+    result.peak = peakWorkingSet(process.handle.get());
     closeAndWait(process, window);
     return result;
 }
@@ -197,11 +203,11 @@ Game playWholeGame(const std::wstring& path)
     double visibleAt = 0, paintedAt = 0;
     HWND form = waitForFirstPaint(process, visibleAt, paintedAt);
     if (!form) return game;
-    const DWORD id = process.info.dwProcessId;
+    const DWORD id = process.id;
     int choice = 0;
     const double deadline = nowMs() + 60000;
     while (process.running() && game.clicks < 400 && nowMs() < deadline) {
-        game.peak = std::max(game.peak, peakWorkingSet(process.info.hProcess));
+        game.peak = std::max(game.peak, peakWorkingSet(process.handle.get()));
         if (HWND box = findWindow(id, L"#32770")) {
             HWND ok = nullptr;
             for (HWND child : visibleChildren(box)) {
@@ -238,13 +244,6 @@ Game playWholeGame(const std::wstring& path)
     return game;
 }
 
-std::wstring widen(const char* text)
-{
-    std::wstring out;
-    for (; *text; ++text) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*text)));
-    return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -255,9 +254,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const int rounds = std::max(1, std::atoi(argv[1]));
-    const std::wstring program = widen(argv[2]);
-    const std::wstring reference = widen(argv[3]);
-    timeBeginPeriod(1);  // polls of 1 ms
+    const std::wstring program = panyura::text::fromUtf8(argv[2]);
+    const std::wstring reference = panyura::text::fromUtf8(argv[3]);
+    const panyura::win32::FineTimerPeriod finePolls;  // polls of 1 ms
 
     // One launch of each first: the first start of a prefix loads everything from disk.
     measureStartup(program);
@@ -281,7 +280,6 @@ int main(int argc, char** argv)
     }
 
     const Game game = playGame ? playWholeGame(program) : Game{};
-    timeEndPeriod(1);
 
     const double pv = median(pVisible), pp = median(pPainted), rv = median(rVisible), rp = median(rPainted);
     std::printf("%-44s %10s %10s %10s\n", "start-up (launch to ...)", "program", "minimal", "ratio");

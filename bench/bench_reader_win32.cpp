@@ -11,6 +11,8 @@
 #include "bmp_samples.h"
 #include "picture_bitmap.h"
 #include "picture_file.h"
+#include "text.h"
+#include "win32_handles.h"
 
 #include <cstdio>
 #include <cstring>
@@ -25,27 +27,26 @@ using panyura::bench::nowMs;
 std::vector<std::uint8_t> readFile(const std::wstring& path)
 {
     std::vector<std::uint8_t> bytes;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
+    const panyura::win32::KernelHandle file(
+        CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return bytes;
     LARGE_INTEGER size{};
-    GetFileSizeEx(file, &size);
+    GetFileSizeEx(file.get(), &size);
     bytes.resize(static_cast<std::size_t>(size.QuadPart));
     DWORD got = 0;
-    if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr)) got = 0;
+    if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr)) got = 0;
     bytes.resize(got);
-    CloseHandle(file);
     return bytes;
 }
 
 bool writeFile(const std::wstring& path, const std::vector<std::uint8_t>& bytes)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    const panyura::win32::KernelHandle file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
     DWORD written = 0;
-    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size();
-    CloseHandle(file);
-    return ok;
+    return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
 }
 
 // Microseconds per call, one batch.
@@ -73,7 +74,7 @@ int main()
 
     std::vector<Case> cases;
     for (const auto& sample : bench::makeSamples()) {
-        const std::wstring path = folder + std::wstring(sample.name.begin(), sample.name.end()) + L".bmp";
+        const std::wstring path = folder + text::fromUtf8(sample.name) + L".bmp";
         if (!writeFile(path, sample.file)) {
             std::fprintf(stderr, "cannot write the samples\n");
             return 1;
@@ -112,10 +113,9 @@ int main()
         };
         auto oursPicture = [&] { return pictures::loadPictureFile(c.path).bits.size(); };
         auto system = [&] {
-            HANDLE h = LoadImageW(nullptr, c.path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
-            if (!h) return std::size_t{0};
-            DeleteObject(h);
-            return std::size_t{1};
+            const win32::Bitmap loaded(static_cast<HBITMAP>(
+                LoadImageW(nullptr, c.path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+            return std::size_t{loaded ? 1u : 0u};
         };
         auto floor = [&] {
             const auto bytes = readFile(c.path);

@@ -28,7 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(size == 0 || bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24 || bpp == 32);
     require(picture.width >= 0 && picture.width <= 32768 && picture.height >= 0 && picture.height <= 32768);
     require(picture.colours.size() <= 256);
-    require(!picture.bitfields);
     if (picture.empty()) {
         require(picture.bits.empty());
         return 0;

@@ -1,39 +1,56 @@
 // picture-dump FILE OUT.ppm
 //
-// Reads FILE with the program's own bitmap reader and writes its pixels, top
-// row first, as a binary PPM. On a failure prints the reader's error text
-// (UTF-8) and exits with 1, so scripts can check both pixels and texts.
+// Reads FILE as the program reads a picture file, with its own bitmap reader,
+// and writes its pixels, top row first, as a binary PPM. Where the program
+// would show an error box, prints the box's text (UTF-8) on stderr and exits
+// with 1, so scripts can check both pixels and texts. Exits with 2 for wrong
+// usage and for an output it cannot write.
 #include "bitmap_reader.h"
 #include "text.h"
 
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-using panyura::text::utf8;
+namespace {
+
+using namespace panyura::pictures;
+
+// The whole file, refused as the program refuses it: one it cannot open (a
+// folder included), one too large for any picture, one it cannot read.
+std::vector<std::uint8_t> readWholeFile(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::error_code ignored;
+    if (!in || std::filesystem::is_directory(path, ignored))
+        throw PictureError(error_text::cannotOpen(panyura::text::fromUtf8(path)));
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0 || !in) throw PictureError(std::wstring(error_text::streamRead));
+    std::vector<std::uint8_t> bytes = bitmapFileBuffer(static_cast<std::uint64_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) throw PictureError(std::wstring(error_text::streamRead));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));  // shorter than its size said: decode what is there
+    return bytes;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    using namespace panyura::pictures;
     if (argc != 3) {
         std::cerr << "usage: picture-dump FILE OUT.ppm\n";
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::cerr << "picture-dump: cannot open " << argv[1] << "\n";
-        return 2;
-    }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 
     Picture picture;
     try {
-        picture = readBitmap(bytes);
+        picture = readBitmap(readWholeFile(argv[1]));
     } catch (const PictureError& error) {
-        std::cerr << utf8(error.text()) << "\n";
+        std::cerr << panyura::text::utf8(error.text()) << "\n";
         return 1;
     }
 

@@ -14,6 +14,9 @@ namespace {
 // 32768 covers every sensible picture; 256 MiB is 8192 x 8192 at 32 bits.
 constexpr std::int64_t maxDimension = 32768;
 constexpr std::uint64_t maxPixelBytes = std::uint64_t{256} << 20;
+// No picture within those limits comes near this: 256 MiB of pixels and room
+// for any headers. A larger file is refused before it is read.
+constexpr std::uint64_t maxFileBytes = maxPixelBytes + (std::uint64_t{1} << 20);
 
 constexpr std::uint32_t compressionNone = 0;
 constexpr std::uint32_t compressionRle8 = 1;
@@ -23,15 +26,22 @@ constexpr std::uint32_t compressionBitfields = 3;
 [[noreturn]] void failStreamRead() { throw PictureError(std::wstring(error_text::streamRead)); }
 [[noreturn]] void failInvalid() { throw PictureError(std::wstring(error_text::invalidBitmap)); }
 
+// A step of a load within the limits that needs more memory than this process
+// can hold just now: the file is refused as a bad bitmap, as one beyond them is.
+template <class Step>
+auto refusedWhenOutOfMemory(Step step) -> decltype(step())
+{
+    try {
+        return step();
+    } catch (const std::bad_alloc&) {
+        failInvalid();
+    }
+}
+
 std::uint32_t le16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
 std::uint32_t le32(const std::uint8_t* p)
 {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::uint64_t rowBytes(std::int64_t width, int bitsPerPixel)
-{
-    return (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bitsPerPixel) + 31) / 32 * 4;
 }
 
 // What the headers say about the pixels.
@@ -69,7 +79,7 @@ void convertToRgb32(std::span<const std::uint8_t> data, const Layout& layout, Pi
     const ChannelMask red(layout.masks[0]);
     const ChannelMask green(layout.masks[1]);
     const ChannelMask blue(layout.masks[2]);
-    const std::uint64_t sourceStride = rowBytes(layout.width, layout.bitsPerPixel);
+    const std::uint64_t sourceStride = rowStride(layout.width, layout.bitsPerPixel);
     const std::size_t pixelBytes = static_cast<std::size_t>(layout.bitsPerPixel / 8);
     const std::size_t stride = picture.stride();
     // The usual 32-bit masks are the plain layout already: only the unused
@@ -256,7 +266,8 @@ Picture decode(std::span<const std::uint8_t> file)
     const bool toRgb32 = bpp == 16 || layout.compression == compressionBitfields;
     Picture picture;
     picture.bitsPerPixel = toRgb32 ? 32 : bpp;
-    const std::uint64_t pixelBytes = rowBytes(layout.width, picture.bitsPerPixel) * static_cast<std::uint64_t>(layout.rows);
+    const std::uint64_t pixelBytes =
+        rowStride(layout.width, picture.bitsPerPixel) * static_cast<std::uint64_t>(layout.rows);
     if (pixelBytes > maxPixelBytes) failInvalid();
 
     need(colourCount * entrySize);
@@ -280,14 +291,15 @@ Picture decode(std::span<const std::uint8_t> file)
 
 }  // namespace
 
+std::vector<std::uint8_t> bitmapFileBuffer(std::uint64_t size)
+{
+    if (size > maxFileBytes) failInvalid();
+    return refusedWhenOutOfMemory([size] { return std::vector<std::uint8_t>(static_cast<std::size_t>(size)); });
+}
+
 Picture readBitmap(std::span<const std::uint8_t> file)
 {
-    try {
-        return decode(file);
-    } catch (const std::bad_alloc&) {
-        // Within the limits, but more than this process can hold just now.
-        failInvalid();
-    }
+    return refusedWhenOutOfMemory([file] { return decode(file); });
 }
 
 }  // namespace panyura::pictures

@@ -1,7 +1,5 @@
 #include "picture.h"
 
-#include "channel_mask.h"
-
 namespace panyura::pictures {
 
 std::wstring error_text::cannotOpen(std::wstring_view path)
@@ -23,28 +21,13 @@ Colour pixelColour(const Picture& picture, int x, int y)
     auto indexed = [&](unsigned index) {
         return index < picture.colours.size() ? picture.colours[index] : Colour{};
     };
-    auto fromMasks = [&](std::uint32_t pixel, std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
-        return Colour{ChannelMask(blue)(pixel), ChannelMask(green)(pixel), ChannelMask(red)(pixel), 0};
-    };
 
     switch (picture.bitsPerPixel) {
     case 1: return indexed((row[column / 8] >> (7 - column % 8)) & 1u);
     case 4: return indexed((row[column / 2] >> (column % 2 ? 0 : 4)) & 15u);
     case 8: return indexed(row[column]);
-    case 16: {
-        const std::uint32_t pixel = row[2 * column] | (row[2 * column + 1] << 8);
-        if (picture.bitfields) return fromMasks(pixel, picture.masks[0], picture.masks[1], picture.masks[2]);
-        return fromMasks(pixel, 0x7C00, 0x03E0, 0x001F);
-    }
     case 24: return Colour{row[3 * column], row[3 * column + 1], row[3 * column + 2], 0};
-    case 32: {
-        const std::uint8_t* p = row + 4 * column;
-        if (picture.bitfields) {
-            const std::uint32_t pixel = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-            return fromMasks(pixel, picture.masks[0], picture.masks[1], picture.masks[2]);
-        }
-        return Colour{p[0], p[1], p[2], 0};
-    }
+    case 32: return Colour{row[4 * column], row[4 * column + 1], row[4 * column + 2], 0};
     default: return {};
     }
 }

@@ -18,24 +18,26 @@ struct Colour {
     std::uint8_t reserved = 0;
 };
 
+// The bytes of one row of pixels, padded to a multiple of four as in a DIB. In
+// 64 bits: a header may claim more than a 32-bit size holds.
+constexpr std::uint64_t rowStride(std::int64_t width, int bitsPerPixel)
+{
+    return (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bitsPerPixel) + 31) / 32 * 4;
+}
+
 // Pixel rows as in a bottom-up DIB: the bottom row first, each row padded to a
 // multiple of four bytes. RLE files are decoded to plain rows of their depth;
 // top-down files are turned bottom-up; 16-bit and bit-field pixels become plain
-// 32-bit ones, so the reader never makes a picture with bitfields set.
+// 32-bit ones, so every picture is drawn without masks.
 struct Picture {
     int width = 0;
     int height = 0;
-    int bitsPerPixel = 0;          // 1, 4, 8, 16, 24 or 32; 0 for an empty picture
+    int bitsPerPixel = 0;          // 1, 4, 8, 24 or 32; 0 for an empty picture
     std::vector<Colour> colours;   // the colour table, at most 256 entries
-    bool bitfields = false;        // 16 or 32 bits with the masks below
-    std::uint32_t masks[3] = {};   // red, green, blue
     std::vector<std::uint8_t> bits;
 
     bool empty() const { return width == 0 || height == 0; }
-    std::size_t stride() const
-    {
-        return (static_cast<std::size_t>(width) * static_cast<std::size_t>(bitsPerPixel) + 31) / 32 * 4;
-    }
+    std::size_t stride() const { return static_cast<std::size_t>(rowStride(width, bitsPerPixel)); }
 };
 
 // A picture that cannot be loaded. text() is the exact text the error box shows

@@ -1,5 +1,7 @@
 #include "picture_bitmap.h"
 
+#include "win32_error.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -9,54 +11,7 @@ namespace panyura::pictures {
 
 namespace {
 
-class MemoryDc {
-public:
-    MemoryDc() : dc_(CreateCompatibleDC(nullptr)) {}
-    MemoryDc(const MemoryDc&) = delete;
-    MemoryDc& operator=(const MemoryDc&) = delete;
-    ~MemoryDc()
-    {
-        if (dc_) DeleteDC(dc_);
-    }
-    HDC get() const { return dc_; }
-
-private:
-    HDC dc_;
-};
-
-class Font {
-public:
-    explicit Font(const LOGFONTW& font) : font_(CreateFontIndirectW(&font)) {}
-    Font(const Font&) = delete;
-    Font& operator=(const Font&) = delete;
-    ~Font()
-    {
-        if (font_) DeleteObject(font_);
-    }
-    HFONT get() const { return font_; }
-
-private:
-    HFONT font_;
-};
-
-// Selects an object into a DC for the scope and puts the previous one back.
-class Selection {
-public:
-    Selection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
-    Selection(const Selection&) = delete;
-    Selection& operator=(const Selection&) = delete;
-    ~Selection()
-    {
-        if (ok()) SelectObject(dc_, previous_);
-    }
-    bool ok() const { return previous_ != nullptr && previous_ != HGDI_ERROR; }
-
-private:
-    HDC dc_;
-    HGDIOBJ previous_;
-};
-
-[[noreturn]] void failWin32() { throw PictureError(win32ErrorText(GetLastError())); }
+[[noreturn]] void failWin32() { throw PictureError(bitmapErrorText(GetLastError())); }
 
 COLORREF toColorRef(const RGBQUAD& entry) { return RGB(entry.rgbRed, entry.rgbGreen, entry.rgbBlue); }
 
@@ -81,17 +36,9 @@ COLORREF nearestEntry(const RGBQUAD* table, std::size_t count, COLORREF colour)
 
 }  // namespace
 
-std::wstring win32ErrorText(DWORD code)
+std::wstring bitmapErrorText(DWORD code)
 {
-    if (code == 0) return std::wstring(error_text::invalidBitmap);
-    std::wstring text = L"Win32 ｴﾗｰ。ｺｰﾄﾞ: " + std::to_wstring(static_cast<std::int32_t>(code)) + L".\n";
-    wchar_t message[1024] = {};
-    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                                  message, static_cast<DWORD>(std::size(message)), nullptr);
-    while (length > 0 && (message[length - 1] == L'\r' || message[length - 1] == L'\n' || message[length - 1] == L' '))
-        --length;
-    text.append(message, length);
-    return text;
+    return code == 0 ? std::wstring(error_text::invalidBitmap) : win32::win32ErrorText(code);
 }
 
 PictureBitmap::PictureBitmap(const Picture& picture)
@@ -102,14 +49,10 @@ PictureBitmap::PictureBitmap(const Picture& picture)
 
     SetLastError(0);
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, info(), DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap || !bits) {
-        const DWORD code = GetLastError();
-        if (bitmap) DeleteObject(bitmap);
-        info_.clear();
-        throw PictureError(win32ErrorText(code));
-    }
-    bitmap_ = bitmap;
+    win32::Bitmap bitmap(CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info_.data()), DIB_RGB_COLORS,
+                                          &bits, nullptr, 0));
+    if (!bitmap || !bits) failWin32();
+    bitmap_ = std::move(bitmap);
     bits_ = bits;
     copyPixels(picture);
 }
@@ -126,8 +69,7 @@ bool PictureBitmap::refill(const Picture& picture)
 std::vector<std::uint8_t> PictureBitmap::bitmapInfo(const Picture& picture)
 {
     const std::size_t colourCount = std::min<std::size_t>(picture.colours.size(), 256);
-    const std::size_t maskBytes = picture.bitfields ? sizeof(picture.masks) : 0;
-    std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + maskBytes + colourCount * sizeof(RGBQUAD), 0);
+    std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + colourCount * sizeof(RGBQUAD), 0);
 
     BITMAPINFOHEADER header{};
     header.biSize = sizeof(BITMAPINFOHEADER);
@@ -135,49 +77,22 @@ std::vector<std::uint8_t> PictureBitmap::bitmapInfo(const Picture& picture)
     header.biHeight = picture.height;  // bottom-up, as the picture keeps its rows
     header.biPlanes = 1;
     header.biBitCount = static_cast<WORD>(picture.bitsPerPixel);
-    header.biCompression = picture.bitfields ? BI_BITFIELDS : BI_RGB;
+    header.biCompression = BI_RGB;
     header.biClrUsed = static_cast<DWORD>(colourCount);
     std::memcpy(info.data(), &header, sizeof header);
-    if (maskBytes) std::memcpy(info.data() + sizeof header, picture.masks, maskBytes);
     static_assert(sizeof(Colour) == sizeof(RGBQUAD));
-    if (colourCount) std::memcpy(info.data() + sizeof header + maskBytes, picture.colours.data(), colourCount * sizeof(RGBQUAD));
+    if (colourCount) std::memcpy(info.data() + sizeof header, picture.colours.data(), colourCount * sizeof(RGBQUAD));
     return info;
 }
 
 void PictureBitmap::copyPixels(const Picture& picture)
 {
     // In 64 bits: a picture made by hand may claim more than a 32-bit size holds.
-    const std::uint64_t stride = (std::uint64_t(picture.width) * std::uint64_t(picture.bitsPerPixel) + 31) / 32 * 4;
-    const std::uint64_t size = stride * std::uint64_t(picture.height);
+    const std::uint64_t size = rowStride(picture.width, picture.bitsPerPixel) * std::uint64_t(picture.height);
     const std::size_t copied = static_cast<std::size_t>(std::min<std::uint64_t>(size, picture.bits.size()));
     std::memcpy(bits_, picture.bits.data(), copied);
     // Pixels the picture lacks are blank, also in a bitmap that held another picture.
     std::memset(static_cast<std::uint8_t*>(bits_) + copied, 0, static_cast<std::size_t>(size - copied));
-}
-
-PictureBitmap::PictureBitmap(PictureBitmap&& other) noexcept
-    : info_(std::move(other.info_)),
-      bitmap_(std::exchange(other.bitmap_, nullptr)),
-      bits_(std::exchange(other.bits_, nullptr))
-{
-    other.info_.clear();
-}
-
-PictureBitmap& PictureBitmap::operator=(PictureBitmap&& other) noexcept
-{
-    if (this != &other) {
-        if (bitmap_) DeleteObject(bitmap_);
-        info_ = std::move(other.info_);
-        other.info_.clear();
-        bitmap_ = std::exchange(other.bitmap_, nullptr);
-        bits_ = std::exchange(other.bits_, nullptr);
-    }
-    return *this;
-}
-
-PictureBitmap::~PictureBitmap()
-{
-    if (bitmap_) DeleteObject(bitmap_);
 }
 
 int PictureBitmap::width() const { return empty() ? 0 : info()->bmiHeader.biWidth; }
@@ -185,7 +100,7 @@ int PictureBitmap::height() const { return empty() ? 0 : info()->bmiHeader.biHei
 
 const BITMAPINFO* PictureBitmap::info() const
 {
-    return info_.empty() ? nullptr : reinterpret_cast<const BITMAPINFO*>(info_.data());
+    return empty() ? nullptr : reinterpret_cast<const BITMAPINFO*>(info_.data());
 }
 
 LOGFONTW stampFont(int points, int dpi, std::wstring_view faceName)
@@ -210,13 +125,14 @@ void stamp(PictureBitmap& bitmap, std::wstring_view text, int points, int dpi, s
 {
     if (bitmap.empty() || text.empty()) return;
 
-    const MemoryDc dc;
+    const win32::MemoryDc dc(nullptr);
     if (!dc.get()) failWin32();
-    const Font font(stampFont(points, dpi, faceName));
-    if (!font.get()) failWin32();
-    const Selection selectedBitmap(dc.get(), bitmap.handle());
+    const LOGFONTW logFont = stampFont(points, dpi, faceName);
+    const win32::Font font(CreateFontIndirectW(&logFont));
+    if (!font) failWin32();
+    const win32::ScopedSelect selectedBitmap(dc.get(), bitmap.handle());
     if (!selectedBitmap.ok()) failWin32();
-    const Selection selectedFont(dc.get(), font.get());
+    const win32::ScopedSelect selectedFont(dc.get(), font.get());
     if (!selectedFont.ok()) failWin32();
 
     COLORREF ink = textColour;

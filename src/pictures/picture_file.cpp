@@ -2,51 +2,29 @@
 
 #include "bitmap_reader.h"
 #include "picture_path.h"
+#include "win32_handles.h"
 
 #include <windows.h>
 
 #include <algorithm>
-#include <new>
 #include <vector>
 
 namespace panyura::pictures {
 
 namespace {
 
-// No picture within the reader's limits comes near this: 256 MiB of pixels and
-// room for any headers. A larger file is refused before it is read.
-constexpr std::uint64_t maxFileBytes = (std::uint64_t{256} << 20) + (std::uint64_t{1} << 20);
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle()
-    {
-        if (valid()) CloseHandle(handle_);
-    }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
 std::vector<std::uint8_t> readWholeFile(const std::wstring& path)
 {
     // No sharing: a file another program holds open cannot be read, and while
     // we read it nobody can change it.
-    const FileHandle file(
+    const win32::KernelHandle file(
         CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) throw PictureError(error_text::cannotOpen(path));
+    if (!file) throw PictureError(error_text::cannotOpen(path));
 
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) throw PictureError(std::wstring(error_text::streamRead));
-    if (static_cast<std::uint64_t>(size.QuadPart) > maxFileBytes)
-        throw PictureError(std::wstring(error_text::invalidBitmap));
-
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
+    // A file larger than any picture is refused here, before it is read.
+    std::vector<std::uint8_t> bytes = bitmapFileBuffer(static_cast<std::uint64_t>(size.QuadPart));
     std::size_t done = 0;
     while (done < bytes.size()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 24));
@@ -80,12 +58,7 @@ std::wstring executablePath()
 
 Picture loadPictureFile(const std::wstring& path)
 {
-    try {
-        const std::vector<std::uint8_t> bytes = readWholeFile(path);
-        return readBitmap(bytes);
-    } catch (const std::bad_alloc&) {
-        throw PictureError(std::wstring(error_text::invalidBitmap));
-    }
+    return readBitmap(readWholeFile(path));
 }
 
 Picture loadPicture(std::wstring_view pictureName)

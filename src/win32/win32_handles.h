@@ -110,8 +110,10 @@ public:
     ScopedSelect& operator=(const ScopedSelect&) = delete;
     ~ScopedSelect()
     {
-        if (previous_ && previous_ != HGDI_ERROR) SelectObject(dc_, previous_);
+        if (ok()) SelectObject(dc_, previous_);
     }
+    // False when SelectObject failed, and nothing was selected.
+    bool ok() const noexcept { return previous_ != nullptr && previous_ != HGDI_ERROR; }
 
 private:
     HDC dc_;

@@ -7,6 +7,8 @@
 //   launch SHOW PATH           starts PATH with that show request (STARTUPINFO)
 //   wait                       waits for the launched program and gives its exit code
 // End of input ends the probe.
+#include "text.h"
+#include "win32_handles.h"
 #include "window_probe.h"
 
 #include <windows.h>
@@ -116,7 +118,7 @@ std::string state()
 
 int main()
 {
-    PROCESS_INFORMATION launched{};
+    panyura::win32::KernelHandle launched;
     std::string command;
     while (std::getline(std::cin, command)) {
         if (!command.empty() && command.back() == '\r') command.pop_back();
@@ -133,18 +135,21 @@ int main()
             const std::size_t space = command.find(' ', 7);
             const int show = std::stoi(command.substr(7, space - 7));
             const std::string path = command.substr(space + 1);
-            std::wstring commandLine = L"\"" + std::wstring(path.begin(), path.end()) + L"\"";
+            std::wstring commandLine = L"\"" + panyura::text::fromUtf8(path) + L"\"";
             STARTUPINFOW startup{};
             startup.cb = sizeof startup;
             startup.dwFlags = STARTF_USESHOWWINDOW;
             startup.wShowWindow = static_cast<WORD>(show);
+            PROCESS_INFORMATION started{};
             const bool ok = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                           &startup, &launched);
+                                           &startup, &started);
+            launched.reset(started.hProcess);
+            const panyura::win32::KernelHandle thread(started.hThread);
             std::cout << "{\"launched\":" << json(ok) << "}" << std::endl;
         } else if (command == "wait") {
             DWORD code = 259;
-            if (launched.hProcess && WaitForSingleObject(launched.hProcess, 15000) == WAIT_OBJECT_0)
-                GetExitCodeProcess(launched.hProcess, &code);
+            if (launched && WaitForSingleObject(launched.get(), 15000) == WAIT_OBJECT_0)
+                GetExitCodeProcess(launched.get(), &code);
             std::cout << "{\"exitCode\":" << code << "}" << std::endl;
         } else {
             std::cout << "{\"error\":\"unknown command\"}" << std::endl;

@@ -167,19 +167,32 @@ for source, width, height in [("wide", 37, 23), ("small", 6, 5)]:
                 f.write(data)
             check("%s netpbm %s %d-bit" % (source, kind, bits), bmp, (header, bits, 0), BOTH)
 
-# The tool's own contract: an empty file, and an error text on stderr.
+# The tool's own contract: the program's error texts on stderr with exit code 1,
+# exit code 2 only for wrong usage and an output it cannot write.
 empty = path("empty.bmp")
 open(empty, "wb").close()
-result = subprocess.run([dump, empty, path("empty.ppm")], capture_output=True)
-with open(path("empty.ppm"), "rb") as f:
-    if result.returncode != 0 or f.read() != b"P6\n0 0\n255\n":
-        failures.append("picture-dump: an empty file must give an empty PPM")
 bad = path("bad.bmp")
 with open(bad, "wb") as f:
     f.write(b"XX" + bytes(60))
-result = subprocess.run([dump, bad, path("bad.ppm")], capture_output=True)
-if result.returncode != 1 or result.stderr.decode("utf-8") != "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です\n":
-    failures.append("picture-dump: a file without BM must print the reader's text, got %r" % result.stderr)
+missing = path("ない ファイル.bmp")
+good = path("small-im-24-bit.bmp")
+CANNOT_OPEN = "ﾌｧｲﾙ %s は開けません\n"
+for name, args, code, stderr in [
+    ("an empty file", [empty, path("empty.ppm")], 0, ""),
+    ("a file without BM", [bad, path("bad.ppm")], 1, "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です\n"),
+    ("a missing file", [missing, path("missing.ppm")], 1, CANNOT_OPEN % missing),
+    ("a folder", [work, path("folder.ppm")], 1, CANNOT_OPEN % work),
+    ("no arguments", [], 2, None),
+    ("an output it cannot write", [good, path(os.path.join("no such folder", "out.ppm"))], 2, None),
+]:
+    result = subprocess.run([dump] + args, capture_output=True)
+    said = result.stderr.decode("utf-8", "replace")
+    if result.returncode != code or (stderr is not None and said != stderr):
+        failures.append("picture-dump, %s: exit code %d and %r, expected %d and %r" % (
+            name, result.returncode, said, code, stderr))
+with open(path("empty.ppm"), "rb") as f:
+    if f.read() != b"P6\n0 0\n255\n":
+        failures.append("picture-dump: an empty file must give an empty PPM")
 
 for failure in failures:
     print("FAIL", failure)

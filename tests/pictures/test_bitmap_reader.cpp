@@ -13,7 +13,7 @@ using namespace panyura::pictures;
 using bmp_writer::Rgb;
 using test_support::readError;
 using test_support::rgb;
-using test_support::utf8;
+using panyura::text::utf8;
 
 // A picture error that escapes a test shows its text.
 REGISTER_EXCEPTION_TRANSLATOR(const PictureError& error) { return doctest::String(utf8(error.text()).c_str()); }
@@ -181,7 +181,6 @@ TEST_CASE("what the window is given: plain rows GDI draws without masks")
         if (c.bitsPerPixel <= 8) f.colours = test_support::distinctColours(1 << c.bitsPerPixel);
         const Picture picture = readBitmap(bmp_writer::write(f));
         CHECK(picture.bitsPerPixel == c.expectedBits);
-        CHECK_FALSE(picture.bitfields);
         CHECK(picture.colours.size() == (c.bitsPerPixel <= 8 ? (1u << c.bitsPerPixel) : 0u));
         CHECK(picture.bits.size() == picture.stride() * 2);
     }

@@ -5,7 +5,7 @@
 #include <doctest.h>
 
 using panyura::pictures::picturePath;
-using test_support::utf8;
+using panyura::text::utf8;
 
 TEST_CASE("picture path: the exe's folder, then \\cg\\, the name and .bmp")
 {

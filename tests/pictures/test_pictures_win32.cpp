@@ -7,6 +7,7 @@
 #include "picture_path.h"
 #include "start_picture.h"
 #include "test_support.h"
+#include "win32_handles.h"
 
 #include <doctest.h>
 
@@ -23,7 +24,7 @@
 using namespace panyura::pictures;
 using bmp_writer::Rgb;
 using test_support::rgb;
-using test_support::utf8;
+using panyura::text::utf8;
 
 namespace fs = std::filesystem;
 
@@ -101,9 +102,8 @@ std::vector<Rgb> pixelsOf(HBITMAP bitmap, int width, int height)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     std::vector<std::uint8_t> bytes(std::size_t(width) * std::size_t(height) * 4);
-    HDC screen = GetDC(nullptr);
-    const int rows = GetDIBits(screen, bitmap, 0, UINT(height), bytes.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
+    const panyura::win32::WindowDc screen(nullptr);
+    const int rows = GetDIBits(screen.get(), bitmap, 0, UINT(height), bytes.data(), &info, DIB_RGB_COLORS);
     REQUIRE(rows == height);
     std::vector<Rgb> pixels;
     for (std::size_t i = 0; i < bytes.size(); i += 4) pixels.push_back({bytes[i + 2], bytes[i + 1], bytes[i]});
@@ -113,11 +113,9 @@ std::vector<Rgb> pixelsOf(HBITMAP bitmap, int width, int height)
 std::vector<RGBQUAD> colourTableOf(const PictureBitmap& bitmap)
 {
     std::vector<RGBQUAD> table(256);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap.handle());
-    table.resize(GetDIBColorTable(dc, 0, 256, table.data()));
-    SelectObject(dc, old);
-    DeleteDC(dc);
+    const panyura::win32::MemoryDc dc(nullptr);
+    const panyura::win32::ScopedSelect selected(dc.get(), bitmap.handle());
+    table.resize(GetDIBColorTable(dc.get(), 0, 256, table.data()));
     return table;
 }
 
@@ -134,20 +132,17 @@ unsigned indexAt(const std::uint8_t* bits, std::size_t stride, int height, int b
 
 TEXTMETRICW metricsOf(const LOGFONTW& logFont, std::wstring* face = nullptr, SIZE* extent = nullptr)
 {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HFONT font = CreateFontIndirectW(&logFont);
-    HGDIOBJ old = SelectObject(dc, font);
+    const panyura::win32::MemoryDc dc(nullptr);
+    const panyura::win32::Font font(CreateFontIndirectW(&logFont));
+    const panyura::win32::ScopedSelect selected(dc.get(), font.get());
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
+    GetTextMetricsW(dc.get(), &metrics);
     if (face) {
         wchar_t name[LF_FACESIZE] = {};
-        GetTextFaceW(dc, LF_FACESIZE, name);
+        GetTextFaceW(dc.get(), LF_FACESIZE, name);
         *face = name;
     }
-    if (extent) GetTextExtentPoint32W(dc, scold, int(wcslen(scold)), extent);
-    SelectObject(dc, old);
-    DeleteObject(font);
-    DeleteDC(dc);
+    if (extent) GetTextExtentPoint32W(dc.get(), scold, int(wcslen(scold)), extent);
     return metrics;
 }
 
@@ -190,21 +185,11 @@ TEST_CASE("a DIB section of each depth holds the picture's size, colour table an
         const char* name;
         Picture picture;
     };
-    Picture fields565;  // the masks a picture may carry, though the reader makes plain 32-bit pixels
-    fields565.width = 5;
-    fields565.height = 3;
-    fields565.bitsPerPixel = 16;
-    fields565.bitfields = true;
-    fields565.masks[0] = 0xF800;
-    fields565.masks[1] = 0x07E0;
-    fields565.masks[2] = 0x001F;
-    fields565.bits = bmp_writer::packRows(5, 3, 16, false, [](int x, int y) { return std::uint32_t(0xF800 >> x | y * 0x7E0 / 2); });
     const Case cases[] = {
         {"1 bit", file(1, 0, 19, 5)},     {"4 bits", file(4, 0, 19, 5)},
         {"8 bits", file(8, 0, 19, 5)},    {"RLE8", file(8, 1, 19, 5)},
         {"16 bits", file(16, 0, 19, 5)},  {"16-bit fields", file(16, 3, 19, 5)},
         {"24 bits", file(24, 0, 19, 5)},  {"32 bits", file(32, 0, 19, 5)},
-        {"hand-made 5-6-5 fields", fields565},
         {"the start picture", startPicture()},
         {"an empty picture", Picture{}},
     };
@@ -244,10 +229,13 @@ TEST_CASE("a DIB section moves, and an empty picture gives an empty one")
     PictureBitmap second(std::move(first));
     CHECK(first.empty());
     CHECK(first.info() == nullptr);
+    CHECK(first.bits() == nullptr);
+    CHECK(first.width() == 0);
     CHECK(second.handle() == handle);
     PictureBitmap third;
     third = std::move(second);
     CHECK(second.empty());
+    CHECK(second.bits() == nullptr);
     CHECK(third.handle() == handle);
     CHECK(third.width() == 4);
     CHECK(PictureBitmap(Picture{}).empty());
@@ -306,8 +294,8 @@ TEST_CASE("a bitmap takes a picture of its own size, depth and colours in place,
 
 TEST_CASE("when the system cannot make the bitmap: the Win32 error text")
 {
-    CHECK(utf8(win32ErrorText(0)) == "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です");
-    const std::string text = utf8(win32ErrorText(ERROR_NOT_ENOUGH_MEMORY));
+    CHECK(utf8(bitmapErrorText(0)) == "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です");
+    const std::string text = utf8(bitmapErrorText(ERROR_NOT_ENOUGH_MEMORY));
     const std::string prefix = "Win32 ｴﾗｰ。ｺｰﾄﾞ: 8.\n";
     REQUIRE(text.substr(0, prefix.size()) == prefix);
     CHECK(text.size() > prefix.size());  // the system's own message on the second line
@@ -489,20 +477,21 @@ TEST_CASE("picture files: found by their path, read fresh each time, open failur
     }
     SUBCASE("a file held open without sharing by another handle")
     {
-        HANDLE held = CreateFileW(path1.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        REQUIRE(held != INVALID_HANDLE_VALUE);
+        panyura::win32::KernelHandle held(
+            CreateFileW(path1.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        REQUIRE(held);
         const std::wstring text = errorOf([&] { loadPictureFile(path1); });
-        CloseHandle(held);
+        held.reset();
         CHECK(utf8(text) == utf8(error_text::cannotOpen(path1)));
         CHECK(loadPictureFile(path1).width == 3);  // and once it is closed, the file reads
     }
     SUBCASE("a file another program is reading with shared access")
     {
-        HANDLE held = CreateFileW(path1.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        REQUIRE(held != INVALID_HANDLE_VALUE);
+        const panyura::win32::KernelHandle held(CreateFileW(path1.c_str(), GENERIC_READ,
+                                                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+        REQUIRE(held);
         const std::wstring text = errorOf([&] { loadPictureFile(path1); });
-        CloseHandle(held);
         CHECK(utf8(text) == utf8(error_text::cannotOpen(path1)));  // we ask for no sharing at all
     }
     SUBCASE("a folder with the picture's name")
@@ -577,10 +566,9 @@ TEST_CASE("an exe in a folder with Japanese characters and spaces finds its pict
                                         temp.path().c_str(), &startup, &process);
     SetEnvironmentVariableW(L"PANYURA_PICTURES_CHILD", nullptr);
     REQUIRE(started);
-    WaitForSingleObject(process.hProcess, 60000);
+    const panyura::win32::KernelHandle child(process.hProcess), thread(process.hThread);
+    WaitForSingleObject(child.get(), 60000);
     DWORD exitCode = 1;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    GetExitCodeProcess(child.get(), &exitCode);
     CHECK(exitCode == 0);
 }

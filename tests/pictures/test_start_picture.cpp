@@ -22,7 +22,6 @@ TEST_CASE("start picture: 50 x 50 at 8 bits, the six colours first in a 256-entr
     CHECK(picture.width == 50);
     CHECK(picture.height == 50);
     CHECK(picture.bitsPerPixel == 8);
-    CHECK_FALSE(picture.bitfields);
     REQUIRE(picture.colours.size() == 256);
     const Rgb six[] = {blue, beige, black, lightGrey, pink, darkRed};
     for (std::size_t i = 0; i < 256; ++i) {

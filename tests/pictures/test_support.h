@@ -2,7 +2,7 @@
 // Helpers shared by the picture tests.
 #include "bitmap_reader.h"
 #include "bmp_writer.h"
-#include "utf8.h"
+#include "text.h"
 
 #include <ostream>
 #include <string>
@@ -16,7 +16,7 @@ inline std::string readError(const std::vector<std::uint8_t>& file)
     try {
         panyura::pictures::readBitmap(file);
     } catch (const panyura::pictures::PictureError& error) {
-        return utf8(error.text());
+        return panyura::text::utf8(error.text());
     }
     return "(no error)";
 }

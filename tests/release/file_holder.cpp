@@ -3,6 +3,9 @@
 //   hold PATH     opens PATH for reading, sharing nothing: "held" or "failed"
 //   release       closes it: "released"
 // End of input ends the program.
+#include "text.h"
+#include "win32_handles.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -29,35 +32,25 @@ void answer(const char* text)
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
-std::wstring fromUtf8(const std::string& text)
-{
-    std::wstring wide(text.size(), L'\0');
-    wide.resize(static_cast<std::size_t>(
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), static_cast<int>(wide.size()))));
-    return wide;
-}
-
 }  // namespace
 
 int main()
 {
-    HANDLE held = INVALID_HANDLE_VALUE;
+    panyura::win32::KernelHandle held;
     for (;;) {
         const std::string command = readLine();
         if (command == "\x04") break;
         if (command.rfind("hold ", 0) == 0) {
-            if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
-            held = CreateFileW(fromUtf8(command.substr(5)).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-            answer(held == INVALID_HANDLE_VALUE ? "failed" : "held");
+            held.reset();  // first: the next file may be the same one
+            held.reset(CreateFileW(panyura::text::fromUtf8(command.substr(5)).c_str(), GENERIC_READ, 0, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            answer(held ? "held" : "failed");
         } else if (command == "release") {
-            if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
-            held = INVALID_HANDLE_VALUE;
+            held.reset();
             answer("released");
         } else {
             answer("unknown");
         }
     }
-    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
     return 0;
 }

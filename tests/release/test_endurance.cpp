@@ -5,6 +5,7 @@
 #include "box_hook.h"
 #include "form.h"
 #include "play.h"
+#include "text.h"
 #include "window_testing.h"
 
 #include <doctest.h>
@@ -161,12 +162,8 @@ TEST_CASE("2,000 games in one process leave GDI objects, user objects and privat
 
     std::printf("%d games in %.1f s: %d farewells (a new window each), %d boxes dismissed\n", games,
                 (GetTickCount() - started) / 1000.0, farewells, boxes.total());
-    for (const auto& [text, count] : boxes.counts()) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-        std::string utf8(static_cast<std::size_t>(size), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(), size, nullptr, nullptr);
-        std::printf("  %5d x %s\n", count, utf8.c_str());
-    }
+    for (const auto& [text, count] : boxes.counts())
+        std::printf("  %5d x %s\n", count, panyura::text::utf8(text).c_str());
 
     // Every box was a scold message or the farewell: no error box.
     int messages = 0;

@@ -10,7 +10,8 @@
 #include "box_hook.h"
 #include "form.h"
 #include "play.h"
-#include "utf8.h"
+#include "text.h"
+#include "win32_handles.h"
 #include "window_testing.h"
 
 #include <doctest.h>
@@ -37,7 +38,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using test_support::utf8;
+using panyura::text::utf8;
 
 const fs::path& folder()
 {
@@ -108,11 +109,16 @@ public:
     Holder()
     {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-        HANDLE childIn = nullptr, childOut = nullptr;
-        if (!CreatePipe(&childIn, &toChild_, &inherit, 0) || !CreatePipe(&fromChild_, &childOut, &inherit, 0))
-            throw std::runtime_error("CreatePipe failed");
-        SetHandleInformation(toChild_, HANDLE_FLAG_INHERIT, 0);
-        SetHandleInformation(fromChild_, HANDLE_FLAG_INHERIT, 0);
+        HANDLE childIn = nullptr, childOut = nullptr, toChild = nullptr, fromChild = nullptr;
+        const bool piped =
+            CreatePipe(&childIn, &toChild, &inherit, 0) && CreatePipe(&fromChild, &childOut, &inherit, 0);
+        // The child's ends close when the constructor ends: the child has its own copies.
+        const win32::KernelHandle childInput(childIn), childOutput(childOut);
+        toChild_.reset(toChild);
+        fromChild_.reset(fromChild);
+        if (!piped) throw std::runtime_error("CreatePipe failed");
+        SetHandleInformation(toChild_.get(), HANDLE_FLAG_INHERIT, 0);
+        SetHandleInformation(fromChild_.get(), HANDLE_FLAG_INHERIT, 0);
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
@@ -120,21 +126,19 @@ public:
         startup.hStdOutput = childOut;
         startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
         std::wstring commandLine = L"\"" + (folder() / L"file_holder.exe").wstring() + L"\"";
-        const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                            &startup, &process_);
-        CloseHandle(childIn);
-        CloseHandle(childOut);
-        if (!started) throw std::runtime_error("file_holder.exe did not start");
+        PROCESS_INFORMATION started{};
+        const BOOL ok = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                       &startup, &started);
+        process_.reset(started.hProcess);
+        const win32::KernelHandle thread(started.hThread);
+        if (!ok) throw std::runtime_error("file_holder.exe did not start");
     }
     Holder(const Holder&) = delete;
     Holder& operator=(const Holder&) = delete;
     ~Holder()
     {
-        CloseHandle(toChild_);  // end of input ends it
-        WaitForSingleObject(process_.hProcess, 10000);
-        CloseHandle(fromChild_);
-        CloseHandle(process_.hThread);
-        CloseHandle(process_.hProcess);
+        toChild_.reset();  // end of input ends it
+        WaitForSingleObject(process_.get(), 10000);
     }
 
     bool hold(const fs::path& path) { return ask("hold " + utf8(path.wstring())) == "held"; }
@@ -145,16 +149,16 @@ private:
     {
         const std::string line = command + "\n";
         DWORD done = 0;
-        WriteFile(toChild_, line.data(), static_cast<DWORD>(line.size()), &done, nullptr);
+        WriteFile(toChild_.get(), line.data(), static_cast<DWORD>(line.size()), &done, nullptr);
         std::string answer;
         char c = 0;
-        while (ReadFile(fromChild_, &c, 1, &done, nullptr) && done == 1 && c != '\n') answer += c;
+        while (ReadFile(fromChild_.get(), &c, 1, &done, nullptr) && done == 1 && c != '\n') answer += c;
         return answer;
     }
 
-    HANDLE toChild_ = nullptr;
-    HANDLE fromChild_ = nullptr;
-    PROCESS_INFORMATION process_{};
+    win32::KernelHandle toChild_;
+    win32::KernelHandle fromChild_;
+    win32::KernelHandle process_;
 };
 
 // What a row expects to see once the broken file is asked for.
