@@ -8,14 +8,12 @@
 #include "start_picture.h"
 #include "titles.h"
 
-#include <stdexcept>
 #include <vector>
 
 namespace panyura::window {
 
 namespace {
 
-constexpr wchar_t formClassName[] = L"TForm1";
 // A dialog frame with the system menu and the close box only: no minimise
 // or maximise box, no sizing border.
 constexpr DWORD formStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -33,17 +31,6 @@ int colourTableSize(const BITMAPINFOHEADER& header)
 
 TForm1::TForm1(HINSTANCE instance, HWND owner) : fontFace_(chooseFontFace()), dpi_(screenDpi())
 {
-    static const ATOM formClass = [instance] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = windowProc;
-        windowClass.hInstance = instance;
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = formClassName;
-        return RegisterClassExW(&windowClass);
-    }();
-    if (!formClass) throw std::runtime_error("RegisterClassExW failed");
-
     formFont_ = createFont(fontFace_, formFontHeightFor(dpi_), FW_NORMAL);
     layout_ = layoutFor(dpi_, measureTextHeight(formFont_.get()));
     buttonFont_ = createFont(fontFace_, layout_.buttonFontHeight, play::buttonFontBold ? FW_BOLD : FW_NORMAL);
@@ -52,23 +39,22 @@ TForm1::TForm1(HINSTANCE instance, HWND owner) : fontFace_(chooseFontFace()), dp
 
     RECT frame{0, 0, layout_.clientSize.cx, layout_.clientSize.cy};
     AdjustWindowRectEx(&frame, formStyle, FALSE, formExStyle);
-    const std::wstring caption(mainWindowCaption);
-    CreateWindowExW(formExStyle, formClassName, caption.c_str(), formStyle, formPosition.x, formPosition.y,
-                    frame.right - frame.left, frame.bottom - frame.top, owner, nullptr, instance, this);
-    if (!window_) throw std::runtime_error("CreateWindowExW failed for the main window");
+    create(instance, formExStyle, mainWindowCaption, formStyle, formPosition.x, formPosition.y,
+           frame.right - frame.left, frame.bottom - frame.top, owner);
     try {
         createControls();
         makePalette();
         cycle_.FormCreate();
     } catch (...) {
-        DestroyWindow(window_);
+        DestroyWindow(handle());
         throw;
     }
 }
 
 TForm1::~TForm1()
 {
-    if (window_) DestroyWindow(window_);
+    // Here, not in the base, so that WM_DESTROY still reaches handleMessage.
+    if (handle()) DestroyWindow(handle());
 }
 
 void TForm1::createControls()
@@ -77,38 +63,18 @@ void TForm1::createControls()
     // later button lies above an earlier one and takes the click where they overlap.
     for (const play::ButtonDefinition& definition : play::buttonDefinitions) {
         const std::size_t i = index(definition.button);
-        HWND b = createGameButton(window_, firstButtonId + static_cast<int>(i), layout_.buttons[i],
+        HWND b = createGameButton(handle(), firstButtonId + static_cast<int>(i), layout_.buttons[i],
                                   definition.caption, buttonFont_.get(),
                                   definition.button == play::Button::start_b);
-        if (!b) throw std::runtime_error("CreateWindowExW failed for a button");
+        if (!b) win32::throwLastError();
         buttons_[i] = b;
         SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 }
 
-LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
-{
-    TForm1* form = nullptr;
-    if (message == WM_NCCREATE) {
-        form = static_cast<TForm1*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    } else {
-        form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    }
-    // Messages such as WM_GETMINMAXINFO come before WM_NCCREATE, with no object yet.
-    if (!form) return DefWindowProcW(window, message, wParam, lParam);
-    try {
-        return form->handleMessage(message, wParam, lParam);
-    } catch (...) {
-        showCurrentError(window);
-        return 0;
-    }
-}
-
 LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    HWND window = window_;
+    HWND window = handle();
     switch (message) {
     case WM_PAINT:
         onPaint();
@@ -157,8 +123,6 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         PostQuitMessage(0);
         return 0;
     case WM_NCDESTROY:
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        window_ = nullptr;
         buttons_ = {};
         break;
     }
@@ -178,7 +142,7 @@ void TForm1::onCommand(WPARAM wParam, LPARAM lParam)
 
 void TForm1::dispatchClick(play::Button b)
 {
-    HWND window = window_;
+    HWND window = handle();
     try {
         cycle_.click(b);
     } catch (...) {
@@ -192,9 +156,9 @@ void TForm1::dispatchClick(play::Button b)
 void TForm1::onPaint()
 {
     PAINTSTRUCT ps;
-    if (HDC dc = BeginPaint(window_, &ps)) {
+    if (HDC dc = BeginPaint(handle(), &ps)) {
         paint(dc);
-        EndPaint(window_, &ps);
+        EndPaint(handle(), &ps);
     }
 }
 
@@ -202,7 +166,7 @@ void TForm1::paint(HDC dc)
 {
     const int saved = SaveDC(dc);
     RECT client;
-    GetClientRect(window_, &client);
+    GetClientRect(handle(), &client);
     const RECT& box = layout_.pictureBox;
     HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
     // Around the box only; the box itself is painted straight over, so the
@@ -224,7 +188,7 @@ void TForm1::paintPicture(HDC dc)
     const BITMAPINFO* info = picture_.info();
     std::optional<win32::ScopedPalette> selected;
     if (palette_) {
-        selected.emplace(dc, palette_.get(), GetActiveWindow() != window_);
+        selected.emplace(dc, palette_.get(), GetActiveWindow() != handle());
         RealizePalette(dc);
     }
     // Nearest neighbour: each pixel of the box takes the colour of one pixel of
@@ -266,13 +230,13 @@ void TForm1::makePalette()
     for (int i = 0; i < count; ++i)
         logical->palPalEntry[i] = {table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
     palette_.reset(CreatePalette(logical));
-    if (window_) realizePalette(GetActiveWindow() != window_);
+    if (handle()) realizePalette(GetActiveWindow() != handle());
 }
 
 bool TForm1::realizePalette(bool background)
 {
-    if (!palette_ || !window_) return false;
-    win32::WindowDc dc(window_);
+    if (!palette_ || !handle()) return false;
+    win32::WindowDc dc(handle());
     win32::ScopedPalette selected(dc.get(), palette_.get(), background);
     const bool changed = RealizePalette(dc.get()) > 0;
     if (changed) invalidatePicture();
@@ -281,7 +245,7 @@ bool TForm1::realizePalette(bool background)
 
 void TForm1::invalidatePicture()
 {
-    InvalidateRect(window_, &layout_.pictureBox, FALSE);
+    InvalidateRect(handle(), &layout_.pictureBox, FALSE);
 }
 
 void TForm1::showPicture(std::wstring_view pictureName)
@@ -312,14 +276,14 @@ void TForm1::show(play::Button b)
 void TForm1::hide(play::Button b)
 {
     HWND target = button(b);
-    if (GetFocus() == target) SetFocus(window_);
+    if (GetFocus() == target) SetFocus(handle());
     ShowWindow(target, SW_HIDE);
 }
 
 void TForm1::repaintNow()
 {
     // Sends the paint messages directly; no input is taken from the queue.
-    RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RedrawWindow(handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void TForm1::pause(int milliseconds)
@@ -336,12 +300,12 @@ void TForm1::beep()
 
 void TForm1::message(std::wstring_view text)
 {
-    showMessageDialog(window_, text);
+    showMessageDialog(handle(), text);
 }
 
 void TForm1::close()
 {
-    DestroyWindow(window_);
+    DestroyWindow(handle());
 }
 
 }  // namespace panyura::window

@@ -6,6 +6,7 @@
 #include "picture_bitmap.h"
 #include "play.h"
 #include "win32_handles.h"
+#include "window.h"
 
 #include <windows.h>
 
@@ -15,17 +16,14 @@
 
 namespace panyura::window {
 
-class TForm1 final : public play::Scene {
+class TForm1 final : public Window<TForm1>, public play::Scene {
 public:
     // Creates the window (not yet shown), owned by `owner`, with its controls
-    // and the start picture, then runs FormCreate. Throws when the window
-    // cannot be created.
+    // and the start picture, then runs FormCreate. Throws Win32Error when the
+    // window or a control cannot be created.
     TForm1(HINSTANCE instance, HWND owner);
     ~TForm1() override;
-    TForm1(const TForm1&) = delete;
-    TForm1& operator=(const TForm1&) = delete;
 
-    HWND handle() const { return window_; }
     HWND button(play::Button b) const { return buttons_[static_cast<std::size_t>(b)]; }
     const FormLayout& layout() const { return layout_; }
     const std::wstring& fontFace() const { return fontFace_; }
@@ -51,7 +49,8 @@ public:
     void close() override;
 
 private:
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    friend class Window<TForm1>;
+    static constexpr wchar_t className[] = L"TForm1";
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     void createControls();
@@ -65,7 +64,6 @@ private:
     bool realizePalette(bool background);
     void invalidatePicture();
 
-    HWND window_ = nullptr;
     std::wstring fontFace_;
     int dpi_ = designedDpi;
     FormLayout layout_;
