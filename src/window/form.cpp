@@ -2,7 +2,6 @@
 
 #include "error_box.h"
 #include "fonts.h"
-#include "game_button.h"
 #include "message_dialog.h"
 #include "picture_file.h"
 #include "start_picture.h"
@@ -18,8 +17,6 @@ namespace {
 // or maximise box, no sizing border.
 constexpr DWORD formStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD formExStyle = WS_EX_DLGMODALFRAME;
-
-std::size_t index(play::Button b) { return static_cast<std::size_t>(b); }
 
 int colourTableSize(const BITMAPINFOHEADER& header)
 {
@@ -59,22 +56,14 @@ TForm1::~TForm1()
 
 void TForm1::createControls()
 {
-    // Created in the order of the definition, each brought to the top, so a
-    // later button lies above an earlier one and takes the click where they overlap.
-    for (const play::ButtonDefinition& definition : play::buttonDefinitions) {
-        const std::size_t i = index(definition.button);
-        HWND b = createGameButton(handle(), firstButtonId + static_cast<int>(i), layout_.buttons[i],
-                                  definition.caption, buttonFont_.get(),
-                                  definition.button == play::Button::start_b);
-        if (!b) win32::throwLastError();
-        buttons_[i] = b;
-        SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
+    buttons_.emplace(handle(), layout_.buttons, buttonFont_.get(), [this](play::Button b) { dispatchClick(b); });
 }
 
 LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND window = handle();
+    if (buttons_)
+        if (const std::optional<LRESULT> answer = buttons_->onParentMessage(message, wParam, lParam)) return *answer;
     switch (message) {
     case WM_PAINT:
         onPaint();
@@ -86,21 +75,6 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<LRESULT>(formFont_.get());
     case WM_ERASEBKGND:
         return 1;  // the paint routine covers every pixel, the picture box without blanking it first
-    case WM_COMMAND:
-        onCommand(wParam, lParam);
-        return 0;
-    case WM_DRAWITEM:
-        drawGameButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return TRUE;
-    case WM_ACTIVATE:
-        onFormActivate(window, LOWORD(wParam) != WA_INACTIVE);
-        return 0;
-    case WM_KEYDOWN:
-        if (handleFormKey(window, wParam)) return 0;
-        break;
-    case WM_SYSCHAR:
-        if (handleFormSysChar(window, wParam)) return 0;
-        break;
     case WM_SYSCOMMAND:
         // Minimising acts on the program as a whole, through the owner window.
         if ((wParam & 0xFFF0) == SC_MINIMIZE) {
@@ -122,22 +96,8 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
-    case WM_NCDESTROY:
-        buttons_ = {};
-        break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
-}
-
-void TForm1::onCommand(WPARAM wParam, LPARAM lParam)
-{
-    if (HIWORD(wParam) != BN_CLICKED) return;
-    const int i = LOWORD(wParam) - firstButtonId;
-    if (i < 0 || i >= buttonCount) return;
-    HWND source = reinterpret_cast<HWND>(lParam);
-    // A hidden button takes no clicks, not even one sent to it.
-    if (source != buttons_[static_cast<std::size_t>(i)] || !(GetWindowLongW(source, GWL_STYLE) & WS_VISIBLE)) return;
-    dispatchClick(play::allButtons[static_cast<std::size_t>(i)]);
 }
 
 void TForm1::dispatchClick(play::Button b)
@@ -270,14 +230,12 @@ void TForm1::stamp(std::wstring_view text, int points)
 
 void TForm1::show(play::Button b)
 {
-    ShowWindow(button(b), SW_SHOWNA);
+    if (buttons_) buttons_->show(b);
 }
 
 void TForm1::hide(play::Button b)
 {
-    HWND target = button(b);
-    if (GetFocus() == target) SetFocus(handle());
-    ShowWindow(target, SW_HIDE);
+    if (buttons_) buttons_->hide(b);
 }
 
 void TForm1::repaintNow()

@@ -2,6 +2,7 @@
 // The main window: the picture box `cg` above one row of five buttons. It
 // carries out the scene operations of the play cycle on Win32 and dispatches
 // the buttons' clicks to it.
+#include "button_row.h"
 #include "layout.h"
 #include "picture_bitmap.h"
 #include "play.h"
@@ -24,7 +25,7 @@ public:
     TForm1(HINSTANCE instance, HWND owner);
     ~TForm1() override;
 
-    HWND button(play::Button b) const { return buttons_[static_cast<std::size_t>(b)]; }
+    HWND button(play::Button b) const { return buttons_ ? buttons_->button(b) : nullptr; }
     const FormLayout& layout() const { return layout_; }
     const std::wstring& fontFace() const { return fontFace_; }
     HFONT buttonFont() const { return buttonFont_.get(); }
@@ -54,7 +55,6 @@ private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     void createControls();
-    void onCommand(WPARAM wParam, LPARAM lParam);
     void onPaint();
     void paint(HDC dc);
     void paintPicture(HDC dc);
@@ -69,7 +69,7 @@ private:
     FormLayout layout_;
     win32::Font formFont_;
     win32::Font buttonFont_;
-    std::array<HWND, play::allButtons.size()> buttons_{};
+    std::optional<ButtonRow> buttons_;
     pictures::PictureBitmap picture_;
     win32::Palette palette_;  // the picture's colour table, used on a screen of 256 colours or fewer
     // The screen's depth, read once and again on WM_DISPLAYCHANGE: under Wine
