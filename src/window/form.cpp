@@ -46,6 +46,7 @@ TForm1::TForm1(HINSTANCE instance, HWND owner) : fontFace_(chooseFontFace()), dp
         DestroyWindow(handle());
         throw;
     }
+    endsEventLoop_ = true;
 }
 
 TForm1::~TForm1()
@@ -94,7 +95,7 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (reinterpret_cast<HWND>(wParam) != window) realizePalette(true);
         return 0;
     case WM_DESTROY:
-        PostQuitMessage(0);
+        if (endsEventLoop_) PostQuitMessage(0);
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);

@@ -78,6 +78,10 @@ private:
     bool paletteScreen_ = false;
     std::optional<win32::FineTimerPeriod> finePauses_;  // from a handler's first pause until it returns
     bool skipPauses_ = false;
+    // Set once the window is whole. A window destroyed while it is being made
+    // never ran the event loop, and the quit it would post would end the
+    // loop of the error box that reports why, before anyone could read it.
+    bool endsEventLoop_ = false;
     play::MersenneRandom random_;
     play::PlayCycle cycle_{*this, random_};
 };
