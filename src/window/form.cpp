@@ -7,6 +7,7 @@
 #include "start_picture.h"
 #include "titles.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace panyura::window {
@@ -18,11 +19,18 @@ namespace {
 constexpr DWORD formStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD formExStyle = WS_EX_DLGMODALFRAME;
 
-int colourTableSize(const BITMAPINFOHEADER& header)
-{
-    if (header.biBitCount > 8) return 0;
-    return header.biClrUsed ? static_cast<int>(header.biClrUsed) : 1 << header.biBitCount;
-}
+// Ends the fine timer period that a handler's pauses asked for, when the
+// handler returns or throws.
+class FinePausesScope {
+public:
+    explicit FinePausesScope(std::optional<win32::FineTimerPeriod>& period) noexcept : period_(period) {}
+    FinePausesScope(const FinePausesScope&) = delete;
+    FinePausesScope& operator=(const FinePausesScope&) = delete;
+    ~FinePausesScope() { period_.reset(); }
+
+private:
+    std::optional<win32::FineTimerPeriod>& period_;
+};
 
 }  // namespace
 
@@ -31,7 +39,7 @@ TForm1::TForm1(HINSTANCE instance, HWND owner) : fontFace_(chooseFontFace()), dp
     formFont_ = createFont(fontFace_, formFontHeightFor(dpi_), FW_NORMAL);
     layout_ = layoutFor(dpi_, measureTextHeight(formFont_.get()));
     buttonFont_ = createFont(fontFace_, layout_.buttonFontHeight, play::buttonFontBold ? FW_BOLD : FW_NORMAL);
-    picture_ = pictures::PictureBitmap(pictures::startPicture());
+    setPicture(pictures::startPicture());
     readScreenCaps();
 
     RECT frame{0, 0, layout_.clientSize.cx, layout_.clientSize.cy};
@@ -105,13 +113,11 @@ void TForm1::dispatchClick(play::Button b)
 {
     HWND window = handle();
     try {
+        const FinePausesScope finePauses(finePauses_);
         cycle_.click(b);
     } catch (...) {
-        finePauses_.reset();
         showCurrentError(window);
-        return;
     }
-    finePauses_.reset();
 }
 
 void TForm1::onPaint()
@@ -162,11 +168,14 @@ void TForm1::paintPicture(HDC dc)
                   picture_.height(), picture_.bits(), info, DIB_RGB_COLORS, SRCCOPY);
 }
 
-void TForm1::replacePicture(pictures::PictureBitmap picture)
+void TForm1::setPicture(const pictures::Picture& picture)
 {
-    picture_ = std::move(picture);
-    makePalette();
-    invalidatePicture();
+    // Converted first: a failure leaves the current picture on show.
+    pictures::PictureBitmap bitmap(picture);
+    std::vector<pictures::Colour> colours;
+    if (picture.bitsPerPixel <= 8) colours = picture.colours;
+    picture_ = std::move(bitmap);
+    paletteColours_ = std::move(colours);
 }
 
 void TForm1::readScreenCaps()
@@ -179,17 +188,16 @@ void TForm1::readScreenCaps()
 void TForm1::makePalette()
 {
     palette_.reset();
-    if (!paletteScreen_ || picture_.empty()) return;
-    const BITMAPINFO* info = picture_.info();
-    const int count = colourTableSize(info->bmiHeader);
-    if (count <= 0) return;
-    const auto* table = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(info) + info->bmiHeader.biSize);
-    std::vector<BYTE> storage(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * static_cast<std::size_t>(count));
+    if (!paletteScreen_ || paletteColours_.empty()) return;
+    const std::size_t count = std::min<std::size_t>(paletteColours_.size(), 256);
+    std::vector<BYTE> storage(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * count);
     auto* logical = reinterpret_cast<LOGPALETTE*>(storage.data());
     logical->palVersion = 0x300;
     logical->palNumEntries = static_cast<WORD>(count);
-    for (int i = 0; i < count; ++i)
-        logical->palPalEntry[i] = {table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
+    for (std::size_t i = 0; i < count; ++i) {
+        const pictures::Colour& c = paletteColours_[i];
+        logical->palPalEntry[i] = {c.red, c.green, c.blue, 0};
+    }
     palette_.reset(CreatePalette(logical));
     if (handle()) realizePalette(GetActiveWindow() != handle());
 }
@@ -214,13 +222,13 @@ void TForm1::showPicture(std::wstring_view pictureName)
     // Load and convert first: a failure leaves the current picture on show.
     const pictures::Picture loaded = pictures::loadPicture(pictureName);
     // The frames of the arrival share their size and colours: each one goes
-    // into the bitmap on show rather than into a new DIB section.
-    if (picture_.refill(loaded)) {
+    // into the bitmap on show rather than into a new DIB section, and the
+    // palette of those colours stays.
+    if (!picture_.refill(loaded)) {
+        setPicture(loaded);
         makePalette();
-        invalidatePicture();
-        return;
     }
-    replacePicture(pictures::PictureBitmap(loaded));
+    invalidatePicture();
 }
 
 void TForm1::stamp(std::wstring_view text, int points)

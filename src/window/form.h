@@ -14,6 +14,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace panyura::window {
 
@@ -58,7 +59,7 @@ private:
     void onPaint();
     void paint(HDC dc);
     void paintPicture(HDC dc);
-    void replacePicture(pictures::PictureBitmap picture);
+    void setPicture(const pictures::Picture& picture);
     void readScreenCaps();
     void makePalette();
     bool realizePalette(bool background);
@@ -71,12 +72,16 @@ private:
     win32::Font buttonFont_;
     std::optional<ButtonRow> buttons_;
     pictures::PictureBitmap picture_;
-    win32::Palette palette_;  // the picture's colour table, used on a screen of 256 colours or fewer
-    // The screen's depth, read once and again on WM_DISPLAYCHANGE: under Wine
-    // each query costs about 0.1 ms, and the arrival paints and loads 14 times.
+    // The colour table of the picture on show (none above 8 bits per pixel),
+    // and the palette made of it on a screen of 256 colours or fewer.
+    std::vector<pictures::Colour> paletteColours_;
+    win32::Palette palette_;
+    // The screen's depth, read at creation and again on WM_DISPLAYCHANGE
+    // rather than at every paint and load of the arrival.
     int screenBits_ = 0;
     bool paletteScreen_ = false;
-    std::optional<win32::FineTimerPeriod> finePauses_;  // from a handler's first pause until it returns
+    // Begun at the first pause of a handler, ended when dispatchClick's handler returns or throws.
+    std::optional<win32::FineTimerPeriod> finePauses_;
     bool skipPauses_ = false;
     // Set once the window is whole. A window destroyed while it is being made
     // never ran the event loop, and the quit it would post would end the
