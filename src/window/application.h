@@ -38,7 +38,7 @@ private:
     friend class Window<Application>;
     static constexpr wchar_t className[] = L"PanyuraApplication";
     static void describeClass(WNDCLASSEXW& windowClass);
-    // The owner window is never disabled by a box of its own: its error box stands alone.
+    // An error in the owner window's own messages is shown in a box that no window owns.
     static HWND errorBoxOwner(HWND) noexcept { return nullptr; }
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void activateMainWindow();
