@@ -225,6 +225,7 @@ TEST_SUITE("looks")
             // A hidden button of the row, given the size and caption of the case.
             form.reshape(re_b, {0, 0, c.width, c.height}, c.caption);
             HWND button = form.button(re_b);
+            REQUIRE(button);
             REQUIRE(!IsWindowVisible(button));
             for (bool pressed : {false, true}) {
                 CAPTURE(pressed);
