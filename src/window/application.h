@@ -2,6 +2,8 @@
 // The application object: a hidden, zero-size top-level window titled
 // "ぱにゅら" with the icon. It owns the main window and the program's task-bar
 // button, so minimising and restoring from the task bar act on the whole program.
+#include "window.h"
+
 #include <windows.h>
 
 #include <vector>
@@ -16,14 +18,11 @@ int startupShowRequest();
 // maximised stays maximised, and every other request shows it normally.
 int mainWindowShowCommand(int request);
 
-class Application {
+class Application : public Window<Application> {
 public:
+    // Throws Win32Error when the window cannot be created.
     explicit Application(HINSTANCE instance);
-    ~Application();
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
 
-    HWND handle() const { return window_; }
     void setMainWindow(HWND form) { mainWindow_ = form; }
 
     // Shows the owner and the main window for the request (see mainWindowShowCommand).
@@ -36,11 +35,14 @@ public:
     void restore();
 
 private:
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    friend class Window<Application>;
+    static constexpr wchar_t className[] = L"PanyuraApplication";
+    static void describeClass(WNDCLASSEXW& windowClass);
+    // An error in the owner window's own messages is shown in a box that no window owns.
+    static HWND errorBoxOwner(HWND) noexcept { return nullptr; }
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void activateMainWindow();
 
-    HWND window_ = nullptr;
     HWND mainWindow_ = nullptr;
     std::vector<HWND> hiddenByMinimize_;  // in the order they were hidden, top first
 };

@@ -2,6 +2,7 @@
 
 #include "picture.h"
 #include "titles.h"
+#include "win32_error.h"
 
 #include <exception>
 #include <new>
@@ -34,6 +35,8 @@ void showCurrentError(HWND owner) noexcept
         try {
             throw;
         } catch (const pictures::PictureError& error) {
+            showErrorBox(owner, error.text());
+        } catch (const win32::Win32Error& error) {
             showErrorBox(owner, error.text());
         } catch (const std::exception& error) {
             showErrorBox(owner, fromNarrow(error.what()));

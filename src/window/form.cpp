@@ -2,113 +2,77 @@
 
 #include "error_box.h"
 #include "fonts.h"
-#include "game_button.h"
 #include "message_dialog.h"
 #include "picture_file.h"
 #include "start_picture.h"
 #include "titles.h"
 
-#include <stdexcept>
+#include <algorithm>
 #include <vector>
 
 namespace panyura::window {
 
 namespace {
 
-constexpr wchar_t formClassName[] = L"TForm1";
 // A dialog frame with the system menu and the close box only: no minimise
 // or maximise box, no sizing border.
 constexpr DWORD formStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD formExStyle = WS_EX_DLGMODALFRAME;
 
-std::size_t index(play::Button b) { return static_cast<std::size_t>(b); }
+// Ends the fine timer period that a handler's pauses asked for, when the
+// handler returns or throws.
+class FinePausesScope {
+public:
+    explicit FinePausesScope(std::optional<win32::FineTimerPeriod>& period) noexcept : period_(period) {}
+    FinePausesScope(const FinePausesScope&) = delete;
+    FinePausesScope& operator=(const FinePausesScope&) = delete;
+    ~FinePausesScope() { period_.reset(); }
 
-int colourTableSize(const BITMAPINFOHEADER& header)
-{
-    if (header.biBitCount > 8) return 0;
-    return header.biClrUsed ? static_cast<int>(header.biClrUsed) : 1 << header.biBitCount;
-}
+private:
+    std::optional<win32::FineTimerPeriod>& period_;
+};
 
 }  // namespace
 
 TForm1::TForm1(HINSTANCE instance, HWND owner) : fontFace_(chooseFontFace()), dpi_(screenDpi())
 {
-    static const ATOM formClass = [instance] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = windowProc;
-        windowClass.hInstance = instance;
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = formClassName;
-        return RegisterClassExW(&windowClass);
-    }();
-    if (!formClass) throw std::runtime_error("RegisterClassExW failed");
-
     formFont_ = createFont(fontFace_, formFontHeightFor(dpi_), FW_NORMAL);
     layout_ = layoutFor(dpi_, measureTextHeight(formFont_.get()));
     buttonFont_ = createFont(fontFace_, layout_.buttonFontHeight, play::buttonFontBold ? FW_BOLD : FW_NORMAL);
-    picture_ = pictures::PictureBitmap(pictures::startPicture());
+    setPicture(pictures::startPicture());
     readScreenCaps();
 
     RECT frame{0, 0, layout_.clientSize.cx, layout_.clientSize.cy};
     AdjustWindowRectEx(&frame, formStyle, FALSE, formExStyle);
-    const std::wstring caption(mainWindowCaption);
-    CreateWindowExW(formExStyle, formClassName, caption.c_str(), formStyle, formPosition.x, formPosition.y,
-                    frame.right - frame.left, frame.bottom - frame.top, owner, nullptr, instance, this);
-    if (!window_) throw std::runtime_error("CreateWindowExW failed for the main window");
+    create(instance, formExStyle, mainWindowCaption, formStyle, formPosition.x, formPosition.y,
+           frame.right - frame.left, frame.bottom - frame.top, owner);
     try {
         createControls();
         makePalette();
         cycle_.FormCreate();
     } catch (...) {
-        DestroyWindow(window_);
+        DestroyWindow(handle());
         throw;
     }
+    endsEventLoop_ = true;
 }
 
 TForm1::~TForm1()
 {
-    if (window_) DestroyWindow(window_);
+    // Here, not in the base, so that WM_DESTROY still reaches handleMessage.
+    if (handle()) DestroyWindow(handle());
 }
 
 void TForm1::createControls()
 {
-    // Created in the order of the definition, each brought to the top, so a
-    // later button lies above an earlier one and takes the click where they overlap.
-    for (const play::ButtonDefinition& definition : play::buttonDefinitions) {
-        const std::size_t i = index(definition.button);
-        HWND b = createGameButton(window_, firstButtonId + static_cast<int>(i), layout_.buttons[i],
-                                  definition.caption, buttonFont_.get(),
-                                  definition.button == play::Button::start_b);
-        if (!b) throw std::runtime_error("CreateWindowExW failed for a button");
-        buttons_[i] = b;
-        SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
-}
-
-LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
-{
-    TForm1* form = nullptr;
-    if (message == WM_NCCREATE) {
-        form = static_cast<TForm1*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    } else {
-        form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    }
-    // Messages such as WM_GETMINMAXINFO come before WM_NCCREATE, with no object yet.
-    if (!form) return DefWindowProcW(window, message, wParam, lParam);
-    try {
-        return form->handleMessage(message, wParam, lParam);
-    } catch (...) {
-        showCurrentError(window);
-        return 0;
-    }
+    buttons_.emplace(handle(), layout_.buttons, buttonFont_.get(), [this](play::Button b) { dispatchClick(b); });
 }
 
 LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    HWND window = window_;
+    HWND window = handle();
+    if (buttons_)
+        if (const std::optional<LRESULT> answer = buttons_->onParentMessage(message, wParam, lParam)) return *answer;
     switch (message) {
     case WM_PAINT:
         onPaint();
@@ -120,21 +84,6 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<LRESULT>(formFont_.get());
     case WM_ERASEBKGND:
         return 1;  // the paint routine covers every pixel, the picture box without blanking it first
-    case WM_COMMAND:
-        onCommand(wParam, lParam);
-        return 0;
-    case WM_DRAWITEM:
-        drawGameButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return TRUE;
-    case WM_ACTIVATE:
-        onFormActivate(window, LOWORD(wParam) != WA_INACTIVE);
-        return 0;
-    case WM_KEYDOWN:
-        if (handleFormKey(window, wParam)) return 0;
-        break;
-    case WM_SYSCHAR:
-        if (handleFormSysChar(window, wParam)) return 0;
-        break;
     case WM_SYSCOMMAND:
         // Minimising acts on the program as a whole, through the owner window.
         if ((wParam & 0xFFF0) == SC_MINIMIZE) {
@@ -154,47 +103,29 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (reinterpret_cast<HWND>(wParam) != window) realizePalette(true);
         return 0;
     case WM_DESTROY:
-        PostQuitMessage(0);
+        if (endsEventLoop_) PostQuitMessage(0);
         return 0;
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        window_ = nullptr;
-        buttons_ = {};
-        break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void TForm1::onCommand(WPARAM wParam, LPARAM lParam)
-{
-    if (HIWORD(wParam) != BN_CLICKED) return;
-    const int i = LOWORD(wParam) - firstButtonId;
-    if (i < 0 || i >= buttonCount) return;
-    HWND source = reinterpret_cast<HWND>(lParam);
-    // A hidden button takes no clicks, not even one sent to it.
-    if (source != buttons_[static_cast<std::size_t>(i)] || !(GetWindowLongW(source, GWL_STYLE) & WS_VISIBLE)) return;
-    dispatchClick(play::allButtons[static_cast<std::size_t>(i)]);
-}
-
 void TForm1::dispatchClick(play::Button b)
 {
-    HWND window = window_;
+    HWND window = handle();
     try {
+        const FinePausesScope finePauses(finePauses_);
         cycle_.click(b);
     } catch (...) {
-        finePauses_.reset();
         showCurrentError(window);
-        return;
     }
-    finePauses_.reset();
 }
 
 void TForm1::onPaint()
 {
     PAINTSTRUCT ps;
-    if (HDC dc = BeginPaint(window_, &ps)) {
+    if (HDC dc = BeginPaint(handle(), &ps)) {
         paint(dc);
-        EndPaint(window_, &ps);
+        EndPaint(handle(), &ps);
     }
 }
 
@@ -202,7 +133,7 @@ void TForm1::paint(HDC dc)
 {
     const int saved = SaveDC(dc);
     RECT client;
-    GetClientRect(window_, &client);
+    GetClientRect(handle(), &client);
     const RECT& box = layout_.pictureBox;
     HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
     // Around the box only; the box itself is painted straight over, so the
@@ -224,7 +155,7 @@ void TForm1::paintPicture(HDC dc)
     const BITMAPINFO* info = picture_.info();
     std::optional<win32::ScopedPalette> selected;
     if (palette_) {
-        selected.emplace(dc, palette_.get(), GetActiveWindow() != window_);
+        selected.emplace(dc, palette_.get(), GetActiveWindow() != handle());
         RealizePalette(dc);
     }
     // Nearest neighbour: each pixel of the box takes the colour of one pixel of
@@ -237,11 +168,14 @@ void TForm1::paintPicture(HDC dc)
                   picture_.height(), picture_.bits(), info, DIB_RGB_COLORS, SRCCOPY);
 }
 
-void TForm1::replacePicture(pictures::PictureBitmap picture)
+void TForm1::setPicture(const pictures::Picture& picture)
 {
-    picture_ = std::move(picture);
-    makePalette();
-    invalidatePicture();
+    // Converted first: a failure leaves the current picture on show.
+    pictures::PictureBitmap bitmap(picture);
+    std::vector<pictures::Colour> colours;
+    if (picture.bitsPerPixel <= 8) colours = picture.colours;
+    picture_ = std::move(bitmap);
+    paletteColours_ = std::move(colours);
 }
 
 void TForm1::readScreenCaps()
@@ -254,25 +188,24 @@ void TForm1::readScreenCaps()
 void TForm1::makePalette()
 {
     palette_.reset();
-    if (!paletteScreen_ || picture_.empty()) return;
-    const BITMAPINFO* info = picture_.info();
-    const int count = colourTableSize(info->bmiHeader);
-    if (count <= 0) return;
-    const auto* table = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(info) + info->bmiHeader.biSize);
-    std::vector<BYTE> storage(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * static_cast<std::size_t>(count));
+    if (!paletteScreen_ || paletteColours_.empty()) return;
+    const std::size_t count = std::min<std::size_t>(paletteColours_.size(), 256);
+    std::vector<BYTE> storage(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * count);
     auto* logical = reinterpret_cast<LOGPALETTE*>(storage.data());
     logical->palVersion = 0x300;
     logical->palNumEntries = static_cast<WORD>(count);
-    for (int i = 0; i < count; ++i)
-        logical->palPalEntry[i] = {table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
+    for (std::size_t i = 0; i < count; ++i) {
+        const pictures::Colour& c = paletteColours_[i];
+        logical->palPalEntry[i] = {c.red, c.green, c.blue, 0};
+    }
     palette_.reset(CreatePalette(logical));
-    if (window_) realizePalette(GetActiveWindow() != window_);
+    if (handle()) realizePalette(GetActiveWindow() != handle());
 }
 
 bool TForm1::realizePalette(bool background)
 {
-    if (!palette_ || !window_) return false;
-    win32::WindowDc dc(window_);
+    if (!palette_ || !handle()) return false;
+    win32::WindowDc dc(handle());
     win32::ScopedPalette selected(dc.get(), palette_.get(), background);
     const bool changed = RealizePalette(dc.get()) > 0;
     if (changed) invalidatePicture();
@@ -281,7 +214,7 @@ bool TForm1::realizePalette(bool background)
 
 void TForm1::invalidatePicture()
 {
-    InvalidateRect(window_, &layout_.pictureBox, FALSE);
+    InvalidateRect(handle(), &layout_.pictureBox, FALSE);
 }
 
 void TForm1::showPicture(std::wstring_view pictureName)
@@ -289,13 +222,13 @@ void TForm1::showPicture(std::wstring_view pictureName)
     // Load and convert first: a failure leaves the current picture on show.
     const pictures::Picture loaded = pictures::loadPicture(pictureName);
     // The frames of the arrival share their size and colours: each one goes
-    // into the bitmap on show rather than into a new DIB section.
-    if (picture_.refill(loaded)) {
+    // into the bitmap on show rather than into a new DIB section, and the
+    // palette of those colours stays.
+    if (!picture_.refill(loaded)) {
+        setPicture(loaded);
         makePalette();
-        invalidatePicture();
-        return;
     }
-    replacePicture(pictures::PictureBitmap(loaded));
+    invalidatePicture();
 }
 
 void TForm1::stamp(std::wstring_view text, int points)
@@ -306,20 +239,18 @@ void TForm1::stamp(std::wstring_view text, int points)
 
 void TForm1::show(play::Button b)
 {
-    ShowWindow(button(b), SW_SHOWNA);
+    if (buttons_) buttons_->show(b);
 }
 
 void TForm1::hide(play::Button b)
 {
-    HWND target = button(b);
-    if (GetFocus() == target) SetFocus(window_);
-    ShowWindow(target, SW_HIDE);
+    if (buttons_) buttons_->hide(b);
 }
 
 void TForm1::repaintNow()
 {
     // Sends the paint messages directly; no input is taken from the queue.
-    RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RedrawWindow(handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void TForm1::pause(int milliseconds)
@@ -336,12 +267,12 @@ void TForm1::beep()
 
 void TForm1::message(std::wstring_view text)
 {
-    showMessageDialog(window_, text);
+    showMessageDialog(handle(), text);
 }
 
 void TForm1::close()
 {
-    DestroyWindow(window_);
+    DestroyWindow(handle());
 }
 
 }  // namespace panyura::window

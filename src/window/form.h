@@ -2,31 +2,30 @@
 // The main window: the picture box `cg` above one row of five buttons. It
 // carries out the scene operations of the play cycle on Win32 and dispatches
 // the buttons' clicks to it.
+#include "button_row.h"
 #include "layout.h"
 #include "picture_bitmap.h"
 #include "play.h"
 #include "win32_handles.h"
+#include "window.h"
 
 #include <windows.h>
 
-#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace panyura::window {
 
-class TForm1 final : public play::Scene {
+class TForm1 final : public Window<TForm1>, public play::Scene {
 public:
     // Creates the window (not yet shown), owned by `owner`, with its controls
-    // and the start picture, then runs FormCreate. Throws when the window
-    // cannot be created.
+    // and the start picture, then runs FormCreate. Throws Win32Error when the
+    // window or a control cannot be created.
     TForm1(HINSTANCE instance, HWND owner);
     ~TForm1() override;
-    TForm1(const TForm1&) = delete;
-    TForm1& operator=(const TForm1&) = delete;
 
-    HWND handle() const { return window_; }
-    HWND button(play::Button b) const { return buttons_[static_cast<std::size_t>(b)]; }
+    HWND button(play::Button b) const { return buttons_ ? buttons_->button(b) : nullptr; }
     const FormLayout& layout() const { return layout_; }
     const std::wstring& fontFace() const { return fontFace_; }
     HFONT buttonFont() const { return buttonFont_.get(); }
@@ -51,35 +50,42 @@ public:
     void close() override;
 
 private:
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    friend class Window<TForm1>;
+    static constexpr wchar_t className[] = L"TForm1";
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     void createControls();
-    void onCommand(WPARAM wParam, LPARAM lParam);
     void onPaint();
     void paint(HDC dc);
     void paintPicture(HDC dc);
-    void replacePicture(pictures::PictureBitmap picture);
+    void setPicture(const pictures::Picture& picture);
     void readScreenCaps();
     void makePalette();
     bool realizePalette(bool background);
     void invalidatePicture();
 
-    HWND window_ = nullptr;
     std::wstring fontFace_;
     int dpi_ = designedDpi;
     FormLayout layout_;
     win32::Font formFont_;
     win32::Font buttonFont_;
-    std::array<HWND, play::allButtons.size()> buttons_{};
+    std::optional<ButtonRow> buttons_;
     pictures::PictureBitmap picture_;
-    win32::Palette palette_;  // the picture's colour table, used on a screen of 256 colours or fewer
-    // The screen's depth, read once and again on WM_DISPLAYCHANGE: under Wine
-    // each query costs about 0.1 ms, and the arrival paints and loads 14 times.
+    // The colour table of the picture on show (none above 8 bits per pixel),
+    // and the palette made of it on a screen of 256 colours or fewer.
+    std::vector<pictures::Colour> paletteColours_;
+    win32::Palette palette_;
+    // The screen's depth, read at creation and again on WM_DISPLAYCHANGE
+    // rather than at every paint and load of the arrival.
     int screenBits_ = 0;
     bool paletteScreen_ = false;
-    std::optional<win32::FineTimerPeriod> finePauses_;  // from a handler's first pause until it returns
+    // Begun at the first pause of a handler, ended when dispatchClick's handler returns or throws.
+    std::optional<win32::FineTimerPeriod> finePauses_;
     bool skipPauses_ = false;
+    // Set once the window is whole. A window destroyed while it is being made
+    // never ran the event loop, and the quit it would post would end the
+    // loop of the error box that reports why, before anyone could read it.
+    bool endsEventLoop_ = false;
     play::MersenneRandom random_;
     play::PlayCycle cycle_{*this, random_};
 };

@@ -26,7 +26,7 @@ struct FormLayout {
     int buttonFontHeight = 0;  // the buttons' font after scaling by textHeight / 12
     SIZE clientSize{};
     RECT pictureBox{};
-    std::array<RECT, 5> buttons{};  // indexed by play::Button, that is in tab order
+    std::array<RECT, play::allButtons.size()> buttons{};  // indexed by play::Button, that is in tab order
 
     const RECT& button(play::Button b) const { return buttons[static_cast<std::size_t>(b)]; }
 };

@@ -1,19 +1,7 @@
 // The program: the application object, the main window, the event loop.
-#include "application.h"
-#include "error_box.h"
-#include "form.h"
+#include "program.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
-    using namespace panyura::window;
-    try {
-        Application application(instance);
-        TForm1 form(instance, application.handle());
-        application.setMainWindow(form.handle());
-        application.showMainWindow(startupShowRequest());
-        return application.run();
-    } catch (...) {
-        showCurrentError(nullptr);
-        return 1;
-    }
+    return panyura::window::runProgram(instance);
 }

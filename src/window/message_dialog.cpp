@@ -1,5 +1,6 @@
 #include "message_dialog.h"
 
+#include "error_box.h"
 #include "fonts.h"
 #include "titles.h"
 #include "win32_handles.h"
@@ -125,7 +126,7 @@ void layOut(HWND dialog, HFONT font, std::wstring_view text)
     MoveWindow(dialog, (screenWidth - width) / 2, (screenHeight - height) / 2, width, height, FALSE);
 }
 
-INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) noexcept
+INT_PTR handleDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG: {
@@ -142,6 +143,19 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         return FALSE;
     default:
         return FALSE;
+    }
+}
+
+INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) noexcept
+{
+    try {
+        return handleDialogMessage(dialog, message, wParam, lParam);
+    } catch (...) {
+        // A box that could not be laid out tells nothing: the error box
+        // says why, over the window the box would have blocked, and the box ends.
+        showCurrentError(GetWindow(dialog, GW_OWNER));
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "game_button.h"
+#include "win32_handles.h"
 
 namespace buttons_test {
 namespace {
@@ -10,29 +10,13 @@ namespace {
 // A top-down 32-bit DIB section selected into a memory DC.
 class Canvas {
 public:
-    Canvas(int width, int height) : width_(width), height_(height)
+    Canvas(int width, int height)
+        : width_(width), height_(height), dc_(nullptr), bitmap_(dibSection(dc_.get(), width, height, &bits_)),
+          selected_(dc_.get(), bitmap_.get())
     {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-        old_ = SelectObject(dc_, bitmap_);
     }
-    ~Canvas()
-    {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
 
-    HDC dc() const { return dc_; }
+    HDC dc() const { return dc_.get(); }
 
     Image image() const
     {
@@ -45,12 +29,24 @@ public:
     }
 
 private:
+    static HBITMAP dibSection(HDC dc, int width, int height, void** bits)
+    {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        return CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+    }
+
     int width_;
     int height_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
     void* bits_ = nullptr;
+    panyura::win32::MemoryDc dc_;
+    panyura::win32::Bitmap bitmap_;
+    panyura::win32::ScopedSelect selected_;
 };
 
 SIZE clientSize(HWND window)
@@ -74,9 +70,8 @@ Image captureFromScreen(HWND window)
 {
     const SIZE size = clientSize(window);
     Canvas canvas(size.cx, size.cy);
-    HDC screen = GetDC(window);
-    BitBlt(canvas.dc(), 0, 0, size.cx, size.cy, screen, 0, 0, SRCCOPY);
-    ReleaseDC(window, screen);
+    panyura::win32::WindowDc screen(window);
+    BitBlt(canvas.dc(), 0, 0, size.cx, size.cy, screen.get(), 0, 0, SRCCOPY);
     return canvas.image();
 }
 
@@ -94,7 +89,8 @@ Image drawDirectly(HWND button, UINT itemState, COLORREF background)
     item.hwndItem = button;
     item.hDC = canvas.dc();
     item.rcItem = {0, 0, size.cx, size.cy};
-    panyura::window::drawGameButton(item);
+    // Drawn by the row, through the parent, as every paint of the button is.
+    SendMessageW(GetParent(button), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
     return canvas.image();
 }
 
@@ -102,14 +98,12 @@ Image drawText(HFONT font, const std::wstring& text, SIZE size, POINT origin, CO
 {
     Canvas canvas(size.cx, size.cy);
     RECT all{0, 0, size.cx, size.cy};
-    HBRUSH brush = CreateSolidBrush(fill);
-    FillRect(canvas.dc(), &all, brush);
-    DeleteObject(brush);
-    HGDIOBJ old = SelectObject(canvas.dc(), font);
+    const panyura::win32::Brush brush(CreateSolidBrush(fill));
+    FillRect(canvas.dc(), &all, brush.get());
+    const panyura::win32::ScopedSelect selected(canvas.dc(), font);
     SetBkMode(canvas.dc(), TRANSPARENT);
     SetTextColor(canvas.dc(), GetSysColor(COLOR_WINDOWTEXT));
     TextOutW(canvas.dc(), origin.x, origin.y, text.c_str(), static_cast<int>(text.size()));
-    SelectObject(canvas.dc(), old);
     return canvas.image();
 }
 

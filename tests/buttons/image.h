@@ -23,8 +23,8 @@ Image printButton(HWND button);
 // The button's pixels as they are on the screen now.
 Image captureFromScreen(HWND window);
 
-// drawGameButton called directly, on a bitmap whose DC has `background` as
-// its background colour, with the given item state.
+// The button drawn for a WM_DRAWITEM sent to its parent, on a bitmap whose DC
+// has `background` as its background colour, with the given item state.
 Image drawDirectly(HWND button, UINT itemState, COLORREF background);
 
 // Text drawn with TextOutW at `origin` on a plain `fill`, to learn where a

@@ -7,55 +7,63 @@ namespace window = panyura::window;
 
 namespace {
 
-constexpr wchar_t formClass[] = L"ButtonsTestForm";
 constexpr wchar_t otherClass[] = L"ButtonsTestOther";
 constexpr UINT_PTR boxHookTimer = 1;
 constexpr UINT_PTR boxEnterTimer = 2;
 constexpr UINT_PTR boxFallbackTimer = 3;
 
 constexpr wchar_t nextProcProperty[] = L"ButtonsTest.nextProc";
+constexpr wchar_t formProperty[] = L"ButtonsTest.form";
 
-// Sits in front of our button procedure and notes the system commands that a
-// button starts itself, such as the menu search an Alt+letter would beep in.
+// Sits in front of the row's button procedure and notes the system commands
+// that a button starts itself, such as the menu search an Alt+letter would beep in.
 LRESULT CALLBACK recordingButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
     auto next = reinterpret_cast<WNDPROC>(GetPropW(button, nextProcProperty));
     if (message == WM_SYSCOMMAND) {
-        auto* form = reinterpret_cast<TestForm*>(GetWindowLongPtrW(GetParent(button), GWLP_USERDATA));
+        auto* form = static_cast<TestForm*>(GetPropW(button, formProperty));
         if (form) form->buttonSysCommands.push_back(wParam & 0xFFF0);
         if ((wParam & 0xFFF0) == SC_KEYMENU) return 0;
     }
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next));
         RemovePropW(button, nextProcProperty);
+        RemovePropW(button, formProperty);
     }
     return CallWindowProcW(next, button, message, wParam, lParam);
 }
 
-void registerClasses()
+void registerOtherClass()
 {
     static bool done = false;
     if (done) return;
-    WNDCLASSW form{};
-    form.lpfnWndProc = &TestForm::windowProc;
-    form.hInstance = GetModuleHandleW(nullptr);
-    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    form.lpszClassName = formClass;
-    RegisterClassW(&form);
-
-    WNDCLASSW other = form;
+    WNDCLASSW other{};
     other.lpfnWndProc = DefWindowProcW;
+    other.hInstance = GetModuleHandleW(nullptr);
+    other.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    other.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     other.lpszClassName = otherClass;
     RegisterClassW(&other);
     done = true;
 }
 
-HFONT buttonFont()
+panyura::win32::Font buttonFont()
 {
     // The game's button font where the Japanese face is missing, as under Wine.
-    return CreateFontW(-15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"IPAPGothic");
+    return panyura::win32::Font(CreateFontW(-15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                                            L"IPAPGothic"));
+}
+
+// The designed places of the buttons, indexed by play::Button.
+window::ButtonRow::Places designedPlaces()
+{
+    window::ButtonRow::Places places{};
+    for (const auto& definition : panyura::play::buttonDefinitions) {
+        const panyura::play::Rect& r = definition.rect;
+        places[static_cast<std::size_t>(definition.button)] = {r.left, r.top, r.right, r.bottom};
+    }
+    return places;
 }
 
 bool isExtendedKey(WORD key)
@@ -102,46 +110,67 @@ std::vector<ButtonSpec> gameRow()
     };
 }
 
-TestForm::TestForm(std::vector<ButtonSpec> buttons, POINT where)
+void TestForm::describeClass(WNDCLASSEXW& windowClass)
 {
-    registerClasses();
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+}
+
+TestForm::TestForm(std::vector<ButtonSpec> buttons, POINT where) : font_(buttonFont())
+{
     const DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME;
     RECT frame{0, 0, 301, 355};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    hwnd_ = CreateWindowExW(exStyle, formClass, L"buttons", style, where.x, where.y, frame.right - frame.left,
-                            frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
-    font_ = buttonFont();
-    for (const auto& b : buttons) {
-        HWND button =
-            window::createGameButton(hwnd_, window::firstButtonId + b.tab, b.rect, b.caption, font_, b.visible);
-        SetPropW(button, nextProcProperty, reinterpret_cast<HANDLE>(GetWindowLongPtrW(button, GWLP_WNDPROC)));
-        SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&recordingButtonProc));
+    create(GetModuleHandleW(nullptr), exStyle, L"buttons", style, where.x, where.y, frame.right - frame.left,
+           frame.bottom - frame.top, nullptr);
+    row_.emplace(handle(), designedPlaces(), font_.get(),
+                 [this](panyura::play::Button b) { onClick(static_cast<int>(b)); });
+    for (int tab = 0; tab < buttonCount; ++tab) {
+        HWND b = button(tab);
+        SetPropW(b, formProperty, this);
+        SetPropW(b, nextProcProperty, reinterpret_cast<HANDLE>(GetWindowLongPtrW(b, GWLP_WNDPROC)));
+        SetWindowLongPtrW(b, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&recordingButtonProc));
     }
-    ShowWindow(hwnd_, SW_SHOW);
-    UpdateWindow(hwnd_);
-    activate(hwnd_);
+    std::vector<int> visible;
+    for (const auto& b : buttons) {
+        reshape(b.tab, b.rect, b.caption);
+        if (b.visible) visible.push_back(b.tab);
+    }
+    for (int tab = 0; tab < buttonCount; ++tab) {
+        bool wanted = false;
+        for (int t : visible) wanted = wanted || t == tab;
+        if (wanted)
+            show(tab);
+        else
+            hide(tab);
+    }
+    ShowWindow(hwnd(), SW_SHOW);
+    UpdateWindow(hwnd());
+    activate(hwnd());
 }
 
 TestForm::~TestForm()
 {
-    DestroyWindow(hwnd_);
-    DeleteObject(font_);
+    // Here, so that the buttons go while the form and its row are whole.
+    DestroyWindow(hwnd());
     pump(10);
 }
 
-void TestForm::hide(int tab)
+void TestForm::hide(int tab) { row_->hide(panyura::play::allButtons[static_cast<std::size_t>(tab)]); }
+
+void TestForm::show(int tab) { row_->show(panyura::play::allButtons[static_cast<std::size_t>(tab)]); }
+
+void TestForm::reshape(int tab, RECT rect, const std::wstring& caption)
 {
     HWND b = button(tab);
-    if (GetFocus() == b) SetFocus(hwnd_);
-    ShowWindow(b, SW_HIDE);
+    SetWindowPos(b, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowTextW(b, caption.c_str());
 }
-
-void TestForm::show(int tab) { ShowWindow(button(tab), SW_SHOW); }
 
 void TestForm::showOnly(const std::vector<int>& tabs)
 {
-    for (int tab = 0; tab < window::buttonCount; ++tab) {
+    for (int tab = 0; tab < buttonCount; ++tab) {
         bool wanted = false;
         for (int t : tabs) wanted = wanted || t == tab;
         if (!wanted) hide(tab);
@@ -153,7 +182,7 @@ void TestForm::showOnly(const std::vector<int>& tabs)
 POINT TestForm::screenPoint(int clientX, int clientY) const
 {
     POINT p{clientX, clientY};
-    ClientToScreen(hwnd_, &p);
+    ClientToScreen(hwnd(), &p);
     return p;
 }
 
@@ -164,54 +193,28 @@ POINT TestForm::centreOf(int tab) const
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-LRESULT CALLBACK TestForm::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept
-{
-    if (message == WM_NCCREATE) {
-        auto* created = static_cast<TestForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        created->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-    }
-    auto* self = reinterpret_cast<TestForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    try {
-        if (self) return self->handleMessage(message, wParam, lParam);
-    } catch (...) {
-        // A test that depends on this message then fails on what it records.
-    }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
 LRESULT TestForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_DOUBLECLICKED)
+        doubleClicks.push_back(LOWORD(wParam) - window::firstButtonId);
+    if (row_)
+        if (const std::optional<LRESULT> answer = row_->onParentMessage(message, wParam, lParam)) return *answer;
     switch (message) {
-    case WM_DRAWITEM:
-        window::drawGameButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return TRUE;
-    case WM_ACTIVATE:
-        window::onFormActivate(hwnd_, LOWORD(wParam) != WA_INACTIVE);
-        return 0;
     case WM_KEYDOWN:
-        window::handleFormKey(hwnd_, wParam);
         return 0;
-    case WM_SYSCHAR:
-        if (window::handleFormSysChar(hwnd_, wParam)) return 0;
-        break;
     case WM_SYSCOMMAND:
         sysCommands.push_back(wParam & 0xFFF0);
         if ((wParam & 0xFFF0) == SC_KEYMENU || (wParam & 0xFFF0) == SC_CLOSE) return 0;
         break;
-    case WM_COMMAND: {
-        const int tab = LOWORD(wParam) - window::firstButtonId;
-        if (HIWORD(wParam) == BN_CLICKED) onClick(tab);
-        if (HIWORD(wParam) == BN_DOUBLECLICKED) doubleClicks.push_back(tab);
+    case WM_COMMAND:
         return 0;
-    }
     case WM_TIMER:
-        KillTimer(hwnd_, wParam);
+        KillTimer(hwnd(), wParam);
         if (wParam == boxHookTimer && whileBoxIsUp) whileBoxIsUp();
         if (wParam == boxEnterTimer) pressKeys({VK_RETURN});
         if (wParam == boxFallbackTimer) {
             HWND box = GetActiveWindow();
-            if (box && box != hwnd_) {
+            if (box && box != hwnd()) {
                 boxTimedOut = true;
                 PostMessageW(box, WM_COMMAND, IDOK, 0);
             }
@@ -222,7 +225,7 @@ LRESULT TestForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    return DefWindowProcW(hwnd_, message, wParam, lParam);
+    return DefWindowProcW(hwnd(), message, wParam, lParam);
 }
 
 void TestForm::onClick(int tab)
@@ -236,11 +239,11 @@ void TestForm::play(int tab)
     switch (tab) {
     case start_b:
         hide(start_b);
-        UpdateWindow(hwnd_);
+        UpdateWindow(hwnd());
         if (duringArrival) duringArrival();
         for (int frame = 0; frame < 14; ++frame) {
             Sleep(10);
-            UpdateWindow(hwnd_);
+            UpdateWindow(hwnd());
         }
         show(sikaru_b);
         break;
@@ -250,13 +253,13 @@ void TestForm::play(int tab)
         show(yameru_b);
         show(yasa_b);
         if (scoldMessage) {
-            SetTimer(hwnd_, boxHookTimer, 150, nullptr);
-            SetTimer(hwnd_, boxEnterTimer, 450, nullptr);
-            SetTimer(hwnd_, boxFallbackTimer, 3000, nullptr);
-            MessageBoxW(hwnd_, L"ムニョロは泣いた", L"ぱにゅら", MB_OK);
-            KillTimer(hwnd_, boxHookTimer);
-            KillTimer(hwnd_, boxEnterTimer);
-            KillTimer(hwnd_, boxFallbackTimer);
+            SetTimer(hwnd(), boxHookTimer, 150, nullptr);
+            SetTimer(hwnd(), boxEnterTimer, 450, nullptr);
+            SetTimer(hwnd(), boxFallbackTimer, 3000, nullptr);
+            MessageBoxW(hwnd(), L"ムニョロは泣いた", L"ぱにゅら", MB_OK);
+            KillTimer(hwnd(), boxHookTimer);
+            KillTimer(hwnd(), boxEnterTimer);
+            KillTimer(hwnd(), boxFallbackTimer);
         }
         break;
     case yasa_b:
@@ -276,7 +279,7 @@ void TestForm::play(int tab)
 
 OtherWindow::OtherWindow()
 {
-    registerClasses();
+    registerOtherClass();
     hwnd_ = CreateWindowExW(0, otherClass, L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 450, 200, 150, nullptr,
                             nullptr, GetModuleHandleW(nullptr), nullptr);
     activate(hwnd_);

@@ -1,23 +1,27 @@
 #pragma once
 // A stand-in for the main window, doing for its buttons what the real one
-// does: it creates them with createGameButton in stacking order, forwards
-// WM_DRAWITEM, WM_ACTIVATE, WM_KEYDOWN and WM_SYSCHAR, moves the focus to
-// itself before hiding the focused button, and, when asked to, plays the
-// game's button changes on each click. It records what reaches it.
+// does: it holds a ButtonRow, passes its messages to the row first, shows
+// and hides buttons through it, and, when asked to, plays the game's button
+// changes on each click. It records what reaches it.
 #include <windows.h>
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "game_button.h"
+#include "button_row.h"
+#include "win32_handles.h"
+#include "window.h"
 
 namespace buttons_test {
 
 // Tab indexes, which are also the ids' offsets from firstButtonId.
 enum Tab : int { start_b = 0, sikaru_b = 1, yameru_b = 2, yasa_b = 3, re_b = 4 };
+inline constexpr int buttonCount = static_cast<int>(panyura::play::allButtons.size());
 
+// How one of the row's buttons looks in a form: place, caption, visibility.
 struct ButtonSpec {
     int tab;
     RECT rect;  // client coordinates of the parent
@@ -28,22 +32,25 @@ struct ButtonSpec {
 // The game's row: start_b, sikaru_b, yasa_b, yameru_b, re_b in stacking order.
 std::vector<ButtonSpec> gameRow();
 
-class TestForm {
+class TestForm : public panyura::window::Window<TestForm> {
 public:
-    // Creates, shows and activates the window, client 301 x 355 at `where`.
+    // Creates, shows and activates the window, client 301 x 355 at `where`,
+    // with the row's buttons as `buttons` says; those it leaves out are hidden.
     explicit TestForm(std::vector<ButtonSpec> buttons = gameRow(), POINT where = {20, 20});
     ~TestForm();
-    TestForm(const TestForm&) = delete;
-    TestForm& operator=(const TestForm&) = delete;
 
-    HWND hwnd() const { return hwnd_; }
-    HWND button(int tab) const { return GetDlgItem(hwnd_, panyura::window::firstButtonId + tab); }
-    HFONT font() const { return font_; }
+    HWND hwnd() const { return handle(); }
+    panyura::window::ButtonRow& row() { return *row_; }
+    const panyura::window::ButtonRow& row() const { return *row_; }
+    HWND button(int tab) const { return row_->button(panyura::play::allButtons[static_cast<std::size_t>(tab)]); }
+    HFONT font() const { return font_.get(); }
 
     // Makes exactly these buttons visible, hiding as the real window does.
     void showOnly(const std::vector<int>& tabs);
     void hide(int tab);
     void show(int tab);
+    // Moves a button and gives it another caption.
+    void reshape(int tab, RECT rect, const std::wstring& caption);
     // The centre of a button, or a point of its row, in screen coordinates.
     POINT screenPoint(int clientX, int clientY) const;
     POINT centreOf(int tab) const;
@@ -62,15 +69,16 @@ public:
     std::function<void()> whileBoxIsUp;   // called from a timer while the scold box is up
     bool boxTimedOut = false;             // the box had to be closed by the fallback
 
-    static LRESULT CALLBACK windowProc(HWND, UINT, WPARAM, LPARAM) noexcept;
-
 private:
+    friend class panyura::window::Window<TestForm>;
+    static constexpr wchar_t className[] = L"ButtonsTestForm";
+    static void describeClass(WNDCLASSEXW& windowClass);
     LRESULT handleMessage(UINT, WPARAM, LPARAM);
     void onClick(int tab);
     void play(int tab);
 
-    HWND hwnd_ = nullptr;
-    HFONT font_ = nullptr;
+    panyura::win32::Font font_;
+    std::optional<panyura::window::ButtonRow> row_;
 };
 
 // A second top-level window, to take the activation away from a form.

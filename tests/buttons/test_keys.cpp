@@ -5,13 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "game_button.h"
 #include "image.h"
 #include "printing.h"
 #include "test_form.h"
 
 using namespace buttons_test;
-namespace window = panyura::window;
 
 namespace {
 
@@ -32,7 +30,7 @@ int focusedTab(const TestForm& form)
 {
     HWND focus = GetFocus();
     if (focus == form.hwnd()) return noButton;
-    for (int tab = 0; tab < window::buttonCount; ++tab)
+    for (int tab = 0; tab < buttonCount; ++tab)
         if (focus == form.button(tab)) return tab;
     return -2;  // somewhere else, or nowhere
 }
@@ -186,7 +184,7 @@ TEST_SUITE("focus")
         CHECK(form.clicks == std::vector<int>{start_b});
         CHECK(IsWindowVisible(form.button(sikaru_b)));
         CHECK(focusedTab(form) == noButton);
-        CHECK(window::lastFocusedButton(form.hwnd()) == nullptr);
+        CHECK(form.row().lastFocusedButton() == nullptr);
     }
 
     TEST_CASE("after a click on sikaru_b: Enter does nothing, Tab gives yameru_b, Shift+Tab yasa_b, arrows swap them")
@@ -283,7 +281,7 @@ TEST_SUITE("focus")
         if (meanwhile == "window focused") focusOn(form, noButton);
         {
             OtherWindow other;
-            CHECK(window::lastFocusedButton(form.hwnd()) == (meanwhile == "window focused" ? nullptr : form.button(yasa_b)));
+            CHECK(form.row().lastFocusedButton() == (meanwhile == "window focused" ? nullptr : form.button(yasa_b)));
             if (meanwhile == "hidden" || meanwhile == "hidden and shown") form.hide(yasa_b);
             if (meanwhile == "hidden and shown") form.show(yasa_b);
             pump(20);
@@ -312,7 +310,7 @@ TEST_SUITE("focus")
         mouseDown(form.centreOf(yasa_b));
         pump(50);
         CHECK(focusedTab(form) == yasa_b);
-        CHECK(window::lastFocusedButton(form.hwnd()) == form.button(yasa_b));
+        CHECK(form.row().lastFocusedButton() == form.button(yasa_b));
         CHECK(form.clicks.empty());
         mouseUp(form.centreOf(yasa_b));
         pump(50);
@@ -327,7 +325,7 @@ TEST_SUITE("focus")
         ShowWindow(form.button(yameru_b), SW_HIDE);
         pump(30);
         CHECK(focusedTab(form) == noButton);
-        CHECK(window::lastFocusedButton(form.hwnd()) == nullptr);
+        CHECK(form.row().lastFocusedButton() == nullptr);
         press({VK_RETURN});
         CHECK(form.clicks.empty());
         press({VK_TAB});

@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "game_button.h"
 #include "image.h"
 #include "printing.h"
 #include "test_form.h"
 
 using namespace buttons_test;
-namespace window = panyura::window;
 
 namespace {
 
@@ -120,7 +118,7 @@ TEST_SUITE("looks")
         {
             OtherWindow other;
             REQUIRE(GetActiveWindow() == other.hwnd());
-            CHECK(window::lastFocusedButton(f.form.hwnd()) == f.button);
+            CHECK(f.form.row().lastFocusedButton() == f.button);
             const Image image = printButton(f.button);
             CHECK(allAre(ring(image, 0), GetSysColor(COLOR_WINDOWFRAME)));
             CHECK(ringsMatch(image, normalSmaller, 1, 1, 0, 1));
@@ -211,23 +209,24 @@ TEST_SUITE("looks")
             {L"やさしくする", 153, 51},     {L"やさしくする", 152, 50},     {L"もう一度する", 326, 55},
             {L"もう一度する", 325, 56},
         };
-        HDC screen = GetDC(nullptr);
-        HGDIOBJ old = SelectObject(screen, form.font());
-        int id = 200;
+        const panyura::win32::WindowDc screen(nullptr);
+        const panyura::win32::ScopedSelect selected(screen.get(), form.font());
         for (const auto& c : cases) {
             CAPTURE(c.width);
             CAPTURE(c.height);
             SIZE extent{};
-            GetTextExtentPoint32W(screen, c.caption.c_str(), static_cast<int>(c.caption.size()), &extent);
+            GetTextExtentPoint32W(screen.get(), c.caption.c_str(), static_cast<int>(c.caption.size()), &extent);
             // Where the font puts its ink relative to the drawing point.
             const POINT probe{20, 20};
             const Image reference = drawText(form.font(), c.caption, {extent.cx + 40, extent.cy + 40}, probe, face());
             const RECT referenceInk = inkBox(reference, {0, 0, reference.width, reference.height}, face());
             REQUIRE(referenceInk.right > referenceInk.left);
 
-            HWND button = window::createGameButton(form.hwnd(), id++, {0, 0, c.width, c.height}, c.caption,
-                                                   form.font(), false);
+            // A hidden button of the row, given the size and caption of the case.
+            form.reshape(re_b, {0, 0, c.width, c.height}, c.caption);
+            HWND button = form.button(re_b);
             REQUIRE(button);
+            REQUIRE(!IsWindowVisible(button));
             for (bool pressed : {false, true}) {
                 CAPTURE(pressed);
                 const Image image = drawDirectly(button, pressed ? ODS_SELECTED : 0, face());
@@ -244,10 +243,7 @@ TEST_SUITE("looks")
                 CHECK(ink.bottom - ink.top == referenceInk.bottom - referenceInk.top);
                 CHECK(std::count(image.pixels.begin(), image.pixels.end(), GetSysColor(COLOR_WINDOWTEXT)) > 0);
             }
-            DestroyWindow(button);
         }
-        SelectObject(screen, old);
-        ReleaseDC(nullptr, screen);
     }
 
     TEST_CASE("on screen, the shared pixel column x = 152 shows yameru_b, the upper of the two")

@@ -7,7 +7,6 @@
 
 #include "application.h"
 #include "form.h"
-#include "game_button.h"
 #include "image.h"
 #include "test_form.h"
 

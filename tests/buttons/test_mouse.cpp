@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "game_button.h"
 #include "printing.h"
 #include "test_form.h"
 

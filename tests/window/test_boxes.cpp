@@ -2,7 +2,6 @@
 // silent message box of the play cycle.
 #include "error_box.h"
 #include "form.h"
-#include "game_button.h"
 #include "message_dialog.h"
 #include "picture.h"
 #include "window_testing.h"

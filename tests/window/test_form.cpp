@@ -2,7 +2,7 @@
 // scene operations, as the program shows them.
 #include "fonts.h"
 #include "form.h"
-#include "game_button.h"
+#include "button_row.h"
 #include "picture_file.h"
 #include "start_picture.h"
 #include "titles.h"
@@ -30,29 +30,26 @@ int measuredTextHeight()
                                         substituteFaces[2], substituteFaces[3], substituteFaces[4]})
         if (face.empty() && isFontInstalled(candidate)) face = candidate;
     REQUIRE(!face.empty());
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    HFONT font = CreateFontW(-MulDiv(12, dpi, 96), 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
-                             face.c_str());
-    HGDIOBJ old = SelectObject(screen, font);
+    const win32::WindowDc screen(nullptr);
+    const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
+    const win32::Font font(CreateFontW(-MulDiv(12, dpi, 96), 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0,
+                                       0, face.c_str()));
+    const win32::ScopedSelect selected(screen.get(), font.get());
     SIZE size{};
-    GetTextExtentPoint32W(screen, L"0", 1, &size);
-    SelectObject(screen, old);
-    DeleteObject(font);
-    ReleaseDC(nullptr, screen);
+    GetTextExtentPoint32W(screen.get(), L"0", 1, &size);
     return size.cy;
 }
 
 // A designed length scaled by measured / 12, rounded to nearest.
 int scaled(int designed, int measured) { return (designed * measured * 2 + 12) / 24; }
 
-struct ButtonRow {
+struct ExpectedButton {
     Button button;
     RECT designed;
     const wchar_t* caption;
     bool visibleAtStart;
 };
-const ButtonRow row[] = {
+const ExpectedButton row[] = {
     {Button::start_b, {0, 304, 301, 355}, L"ムニョロを呼ぶよ", true},
     {Button::sikaru_b, {0, 304, 301, 355}, L"しかる", false},
     {Button::yameru_b, {152, 304, 301, 355}, L"何もしない", false},
@@ -174,7 +171,7 @@ TEST_CASE("the controls as defined: places, captions, ids, font, stacking and vi
     const int m = measuredTextHeight();
     ShownForm shown;
     CAPTURE(m);
-    for (const ButtonRow& r : row) {
+    for (const ExpectedButton& r : row) {
         CAPTURE(play::name(r.button));
         HWND b = shown.button(r.button);
         REQUIRE(b != nullptr);
@@ -439,9 +436,8 @@ LRESULT CALLBACK afterPaint(int code, WPARAM wParam, LPARAM lParam) noexcept
 {
     const auto* message = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
     if (code == HC_ACTION && message->hwnd == watchedForm && message->message == WM_PAINT) {
-        HDC dc = GetDC(watchedForm);
-        paintedColours.push_back(GetPixel(dc, 100, 100));
-        ReleaseDC(watchedForm, dc);
+        const win32::WindowDc dc(watchedForm);
+        paintedColours.push_back(GetPixel(dc.get(), 100, 100));
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }

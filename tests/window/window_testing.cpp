@@ -73,9 +73,8 @@ Capture captureClient(HWND window)
     {
         win32::ScopedSelect selected(dc.get(), bitmap.get());
         // A colour no paint would choose, so unpainted pixels show.
-        HBRUSH marker = CreateSolidBrush(RGB(1, 2, 3));
-        FillRect(dc.get(), &client, marker);
-        DeleteObject(marker);
+        const win32::Brush marker(CreateSolidBrush(RGB(1, 2, 3)));
+        FillRect(dc.get(), &client, marker.get());
         SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
         GdiFlush();
     }

@@ -1,0 +1,336 @@
+#include "button_row.h"
+
+#include "error_box.h"
+#include "game_button.h"
+#include "win32_error.h"
+
+#include <string>
+
+namespace panyura::window {
+namespace {
+
+// On each button: the row it belongs to, for our window procedure.
+constexpr wchar_t rowProperty[] = L"panyura.buttonRow";
+
+constexpr int buttonCount = static_cast<int>(play::allButtons.size());
+
+std::size_t index(play::Button b) { return static_cast<std::size_t>(b); }
+
+bool keyHeld(int key) noexcept { return (GetKeyState(key) & 0x8000) != 0; }
+
+// Alt+Space goes on to the system menu; any other Alt+character would only
+// beep for want of an access key. Alt+F4 comes as WM_SYSKEYDOWN and is not touched.
+bool swallowsSysChar(WPARAM character) noexcept { return character != L' '; }
+
+void focusIfAny(HWND button) noexcept
+{
+    if (button) SetFocus(button);
+}
+
+int xOf(LPARAM lParam) noexcept { return static_cast<short>(LOWORD(lParam)); }
+int yOf(LPARAM lParam) noexcept { return static_cast<short>(HIWORD(lParam)); }
+
+}  // namespace
+
+ButtonRow::ButtonRow(HWND parent, const Places& places, HFONT font, ClickHandler onClick)
+    : parent_(parent), onClick_(std::move(onClick))
+{
+    try {
+        for (const play::ButtonDefinition& definition : play::buttonDefinitions)
+            create(definition, places[index(definition.button)], font);
+    } catch (...) {
+        destroyButtons();
+        throw;
+    }
+}
+
+ButtonRow::~ButtonRow()
+{
+    destroyButtons();
+}
+
+void ButtonRow::create(const play::ButtonDefinition& definition, const RECT& place, HFONT font)
+{
+    const std::size_t i = index(definition.button);
+    const std::wstring caption(definition.caption);
+    const bool visible = definition.button == play::Button::start_b;
+    // WS_CLIPSIBLINGS: yasa_b and yameru_b share a pixel column, which must
+    // show the upper one.
+    HWND button = CreateWindowExW(0, L"BUTTON", caption.c_str(),
+                                  WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | BS_OWNERDRAW | (visible ? WS_VISIBLE : 0),
+                                  place.left, place.top, place.right - place.left, place.bottom - place.top, parent_,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(firstButtonId + static_cast<int>(i))),
+                                  GetModuleHandleW(nullptr), nullptr);
+    if (!button) win32::throwLastError();
+    buttons_[i] = button;
+    if (!SetPropW(button, rowProperty, this)) win32::throwLastError();
+    const auto system = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&buttonProc)));
+    if (!system) win32::throwLastError();
+    systemProcs_[i] = system;
+    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    // A new child window goes below its siblings; each later button lies
+    // above the earlier ones and takes the click where they overlap.
+    SetWindowPos(button, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void ButtonRow::destroyButtons() noexcept
+{
+    for (HWND& button : buttons_) {
+        // WM_NCDESTROY hands a subclassed button back to the system and clears its place.
+        if (button) DestroyWindow(button);
+        button = nullptr;
+    }
+}
+
+int ButtonRow::indexOf(HWND window) const noexcept
+{
+    if (!window) return -1;
+    for (int i = 0; i < buttonCount; ++i)
+        if (buttons_[static_cast<std::size_t>(i)] == window) return i;
+    return -1;
+}
+
+bool ButtonRow::isShown(HWND window) noexcept { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+void ButtonRow::show(play::Button b) noexcept
+{
+    ShowWindow(button(b), SW_SHOWNA);
+}
+
+void ButtonRow::hide(play::Button b) noexcept
+{
+    // The focus moves to the parent when the button is hidden (WM_WINDOWPOSCHANGED).
+    ShowWindow(button(b), SW_HIDE);
+}
+
+// The first visible button after tab index `from` going in direction `step`
+// (+1 or -1), wrapping around; `from` may lie just outside 0..buttonCount-1
+// to start at either end. The button at `from` itself comes last.
+HWND ButtonRow::visibleButtonAfter(int from, int step) const noexcept
+{
+    for (int n = 1; n <= buttonCount; ++n) {
+        const int i = ((from + step * n) % buttonCount + buttonCount) % buttonCount;
+        HWND button = buttons_[static_cast<std::size_t>(i)];
+        if (button && isShown(button)) return button;
+    }
+    return nullptr;
+}
+
+HWND ButtonRow::firstVisibleButton() const noexcept { return visibleButtonAfter(-1, +1); }
+HWND ButtonRow::lastVisibleButton() const noexcept { return visibleButtonAfter(buttonCount, -1); }
+
+std::optional<LRESULT> ButtonRow::onParentMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND: {
+        const int i = indexOf(reinterpret_cast<HWND>(lParam));
+        if (i < 0 || LOWORD(wParam) != firstButtonId + i) return std::nullopt;
+        // A hidden button takes no clicks, not even one sent to it.
+        if (HIWORD(wParam) == BN_CLICKED && isShown(buttons_[static_cast<std::size_t>(i)]))
+            onClick_(play::allButtons[static_cast<std::size_t>(i)]);
+        return 0;
+    }
+    case WM_DRAWITEM: {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item.CtlType != ODT_BUTTON || indexOf(item.hwndItem) < 0) return std::nullopt;
+        draw(item);
+        return TRUE;
+    }
+    case WM_ACTIVATE:
+        // Not DefWindowProc, which would put the focus on the parent.
+        onActivate(LOWORD(wParam) != WA_INACTIVE);
+        return 0;
+    case WM_KEYDOWN:
+        if (onParentKey(wParam)) return 0;
+        return std::nullopt;
+    case WM_SYSCHAR:
+        if (swallowsSysChar(wParam)) return 0;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+// On activation the button that last had the focus gets it back if it is
+// still visible, else the first visible one in tab order, else the parent;
+// the focused button's look follows the window's activity.
+void ButtonRow::onActivate(bool active) noexcept
+{
+    active_ = active;
+    HWND last = lastFocused_;
+    if (last) InvalidateRect(last, nullptr, FALSE);  // no dotted rectangle while inactive
+    if (!active) return;
+    HWND target = last && isShown(last) ? last : firstVisibleButton();
+    SetFocus(target ? target : parent_);
+}
+
+// A key that reached the parent itself, while no button has the focus: only
+// Tab acts, to either end of the tab order.
+bool ButtonRow::onParentKey(WPARAM key) noexcept
+{
+    if (key != VK_TAB || keyHeld(VK_CONTROL) || keyHeld(VK_MENU)) return false;
+    HWND target = keyHeld(VK_SHIFT) ? lastVisibleButton() : firstVisibleButton();
+    if (!target) return false;
+    SetFocus(target);
+    return true;
+}
+
+void ButtonRow::draw(const DRAWITEMSTRUCT& item) const noexcept
+{
+    const bool pressed = (item.itemState & ODS_SELECTED) != 0;
+    const bool hasFocus = (item.itemState & ODS_FOCUS) != 0;
+    // The focused look stays on the button that had the focus while the
+    // window is inactive (it has lost the real focus then), without the
+    // dotted rectangle. ODS_NOFOCUSRECT is ignored on purpose: the focus
+    // always shows, also before any key has been pressed.
+    const bool outlined = hasFocus || pressed || (!active_ && lastFocused_ == item.hwndItem);
+    drawGameButton(item, outlined, hasFocus && active_);
+}
+
+// Our window procedure for the buttons: the keys the system button lacks,
+// double-clicks as second presses, and the focus record. Everything else,
+// mouse capture and Space included, is the system button's. No exception
+// leaves it: one is shown in the error box over the parent.
+LRESULT CALLBACK ButtonRow::buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) noexcept
+{
+    auto* row = static_cast<ButtonRow*>(GetPropW(button, rowProperty));
+    const int i = row ? row->indexOf(button) : -1;
+    if (i < 0) return DefWindowProcW(button, message, wParam, lParam);
+    const auto at = static_cast<std::size_t>(i);
+    const WNDPROC system = row->systemProcs_[at];
+    try {
+        if (const std::optional<LRESULT> answer = row->onButtonMessage(at, message, wParam, lParam)) return *answer;
+    } catch (...) {
+        showCurrentError(GetParent(button));
+        return 0;
+    }
+    return CallWindowProcW(system, button, message, wParam, lParam);
+}
+
+std::optional<LRESULT> ButtonRow::onButtonMessage(std::size_t i, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND button = buttons_[i];
+    switch (message) {
+    case WM_GETDLGCODE:
+        return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_WANTALLKEYS;
+    case WM_KEYDOWN:
+        if (onKeyDown(i, wParam)) return 0;
+        break;
+    case WM_SYSCHAR:
+        if (swallowsSysChar(wParam)) return 0;
+        break;
+    case WM_LBUTTONDBLCLK:
+        // The system button answers a second press with BN_DOUBLECLICKED
+        // instead of a click; a double-click is two clicks here.
+    case WM_LBUTTONDOWN:
+        return onPress(i, wParam, lParam);
+    case WM_LBUTTONUP:
+        if (!isShown(button)) return onReleaseWhileHidden(i, lParam);
+        break;
+    case WM_ERASEBKGND:
+        return 1;  // drawGameButton fills every pixel
+    case WM_SETFOCUS:
+        lastFocused_ = button;
+        break;
+    case WM_KILLFOCUS:
+        // Only a move to the parent itself (the focused button is hidden)
+        // forgets the button; losing the focus to another window, as on
+        // deactivation, keeps it for the next activation.
+        if (reinterpret_cast<HWND>(wParam) == parent_) forget(button);
+        break;
+    case WM_WINDOWPOSCHANGED:
+        if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) {
+            if (GetFocus() == button) SetFocus(parent_);
+            forget(button);
+        }
+        break;
+    case WM_NCDESTROY:
+        return onDestroyed(i, wParam, lParam);
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+bool ButtonRow::onKeyDown(std::size_t i, WPARAM key)
+{
+    HWND button = buttons_[i];
+    const int tab = static_cast<int>(i);
+    switch (key) {
+    case VK_RETURN:
+        if (!keyHeld(VK_SHIFT) && !keyHeld(VK_CONTROL) && !keyHeld(VK_MENU)) {
+            SendMessageW(parent_, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(button));
+        }
+        return true;
+    case VK_TAB:
+        if (!keyHeld(VK_CONTROL) && !keyHeld(VK_MENU)) focusIfAny(visibleButtonAfter(tab, keyHeld(VK_SHIFT) ? -1 : +1));
+        return true;
+    case VK_RIGHT:
+    case VK_DOWN:
+        focusIfAny(visibleButtonAfter(tab, +1));
+        return true;
+    case VK_LEFT:
+    case VK_UP:
+        focusIfAny(visibleButtonAfter(tab, -1));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A press goes to the button under the pointer. When the message was aimed
+// at this button before a click handler hid it (the second press of a
+// double-click), it goes on to the button now visible at that point.
+LRESULT ButtonRow::onPress(std::size_t i, WPARAM wParam, LPARAM lParam) noexcept
+{
+    HWND button = buttons_[i];
+    if (isShown(button)) return CallWindowProcW(systemProcs_[i], button, WM_LBUTTONDOWN, wParam, lParam);
+    POINT at{xOf(lParam), yOf(lParam)};
+    MapWindowPoints(button, parent_, &at, 1);
+    HWND target = ChildWindowFromPointEx(parent_, at, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED | CWP_SKIPTRANSPARENT);
+    if (target != button && indexOf(target) >= 0) sendMouse(target, WM_LBUTTONDOWN, wParam, at);
+    return 0;
+}
+
+// A hidden button takes no clicks: its release goes to the button that holds
+// the mouse, if another one does.
+LRESULT ButtonRow::onReleaseWhileHidden(std::size_t i, LPARAM lParam) noexcept
+{
+    HWND button = buttons_[i];
+    HWND captured = GetCapture();
+    if (captured == button) {
+        ReleaseCapture();
+    } else if (indexOf(captured) >= 0) {
+        POINT at{xOf(lParam), yOf(lParam)};
+        MapWindowPoints(button, parent_, &at, 1);
+        sendMouse(captured, WM_LBUTTONUP, 0, at);
+    }
+    return 0;
+}
+
+void ButtonRow::sendMouse(HWND target, UINT message, WPARAM wParam, POINT inParent) const noexcept
+{
+    MapWindowPoints(parent_, target, &inParent, 1);
+    SendMessageW(target, message, wParam, MAKELPARAM(inParent.x, inParent.y));
+}
+
+void ButtonRow::forget(HWND button) noexcept
+{
+    if (lastFocused_ == button) lastFocused_ = nullptr;
+}
+
+LRESULT ButtonRow::onDestroyed(std::size_t i, WPARAM wParam, LPARAM lParam) noexcept
+{
+    HWND button = buttons_[i];
+    const WNDPROC system = systemProcs_[i];
+    forget(button);
+    SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system));
+    RemovePropW(button, rowProperty);
+    buttons_[i] = nullptr;
+    systemProcs_[i] = nullptr;
+    return CallWindowProcW(system, button, WM_NCDESTROY, wParam, lParam);
+}
+
+}  // namespace panyura::window

@@ -1,0 +1,23 @@
+#include "program.h"
+
+#include "application.h"
+#include "error_box.h"
+#include "form.h"
+
+namespace panyura::window {
+
+int runProgram(HINSTANCE instance)
+{
+    try {
+        Application application(instance);
+        TForm1 form(instance, application.handle());
+        application.setMainWindow(form.handle());
+        application.showMainWindow(startupShowRequest());
+        return application.run();
+    } catch (...) {
+        showCurrentError(nullptr);
+        return 1;
+    }
+}
+
+}  // namespace panyura::window
