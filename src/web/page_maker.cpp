@@ -87,14 +87,17 @@ std::string box(std::string_view id, bool error)
 bool printWindow()
 {
     const std::string caption = html(play::mainWindowCaption);
+    const auto px = [](int value) { return std::to_string(value) + "px"; };
     std::string out = "<main id=\"window\" aria-label=\"" + caption + "\" tabindex=\"-1\" data-busy=\"true\" style=\"" +
-                      "--form-font:" + std::to_string(-play::designedFormFontHeight) + "px;--button-font:" +
-                      std::to_string(-play::designedButtonFontHeight) + "px;--button-weight:" +
-                      (play::buttonFontBold ? "bold" : "normal") + "\">\n";
+                      "--form-left:" + px(play::formPosition.x) + ";--form-top:" + px(play::formPosition.y) +
+                      ";--client-width:" + px(play::designedClientSize.width) +
+                      ";--client-height:" + px(play::designedClientSize.height) +
+                      ";--form-font:" + px(-play::designedFormFontHeight) +
+                      ";--button-font:" + px(-play::designedButtonFontHeight) +
+                      ";--button-weight:" + (play::buttonFontBold ? "bold" : "normal") + "\">\n";
     out += "<div class=\"caption\"><span>" + caption +
            "</span><button type=\"button\" id=\"close\" aria-label=\"閉じる\"></button></div>\n";
-    out += "<div id=\"client\" style=\"width:" + std::to_string(play::designedClientSize.width) + "px;height:" +
-           std::to_string(play::designedClientSize.height) + "px\">\n";
+    out += "<div id=\"client\">\n";
 
     const pictures::Picture& start = pictures::startPicture();
     out += "<canvas id=\"picture\" role=\"img\" aria-label=\"" + escaped(web::startPictureDescription) +
