@@ -8,6 +8,7 @@
 #include "text.h"
 
 #include <iterator>
+#include <new>
 
 namespace panyura::web {
 
@@ -57,13 +58,10 @@ WebWindow::WebWindow()
 
 void WebWindow::setPicture(const pictures::Picture& picture, std::wstring_view name)
 {
-    width_ = picture.width;
-    height_ = picture.height;
-    colours_ = picture.colours;
-    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
-    std::uint8_t* out = pixels_.data();
-    for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4);
+    std::uint8_t* out = pixels.data();
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
             const pictures::Colour c = pictures::pixelColour(picture, x, y);
             *out++ = c.red;
             *out++ = c.green;
@@ -71,6 +69,11 @@ void WebWindow::setPicture(const pictures::Picture& picture, std::wstring_view n
             *out++ = 255;
         }
     }
+    // The stamp takes the nearest colours of a colour table, as the system draws into a bitmap of one.
+    colours_ = picture.bitsPerPixel <= 8 ? picture.colours : std::vector<pictures::Colour>{};
+    pixels_ = std::move(pixels);
+    width_ = picture.width;
+    height_ = picture.height;
     description_ = picture.empty() ? std::string(emptyPictureDescription) : describePicture(name);
     pictureChanged_ = true;
 }
@@ -80,7 +83,12 @@ void WebWindow::showPicture(std::wstring_view pictureName)
     const std::string address = page::pictureAddress(text::utf8(pictureName));
     const std::optional<std::vector<std::uint8_t>> file = page::fetchFile(address);
     if (!file) throw pictures::PictureError(pictures::error_text::cannotOpen(text::fromUtf8(address)));
-    setPicture(pictures::readBitmap(*file), pictureName);
+    try {
+        setPicture(pictures::readBitmap(*file), pictureName);
+    } catch (const std::bad_alloc&) {
+        // As where the system cannot make the bitmap and gives no error code.
+        throw pictures::PictureError(std::wstring(pictures::error_text::invalidBitmap));
+    }
 }
 
 void WebWindow::stamp(std::wstring_view text, int points)
