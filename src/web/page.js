@@ -117,7 +117,9 @@ var page = (function () {
       if (main.contains(e.target)) e.preventDefault();
       break;
     case 'click':
-      if (e.target instanceof Element && e.target.closest('#close')) {
+      if (e.target instanceof Element && e.target.closest('dialog .close')) {
+        e.target.closest('dialog').close();  // a box's close box dismisses it, as OK does
+      } else if (e.target instanceof Element && e.target.closest('#close')) {
         post(CLOSE);
       } else if (inClient(e)) {
         // Mouse and touch clicks come as presses and releases; a click
