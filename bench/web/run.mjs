@@ -1,0 +1,285 @@
+// The browser version in headless chromium, each figure against a reference
+// measured in the same run, rounds interleaved, medians taken:
+//   - the arrival, from the click to しかる visible, against a bare loop in the
+//     same page that waits 10 ms and draws a frame loaded beforehand, 14 times;
+//   - one frame's fetch, decode and draw in the arrival, against fetch +
+//     createImageBitmap + drawImage of the same file;
+//   - from navigation to the start picture painted, against a bare page that
+//     paints one canvas from an inline script, served the same way;
+//   - the page, its scripts and its module, gzip-compressed.
+//
+//   node bench/web/run.mjs [BUILD_WEB_DIR] [ROUNDS]
+import { chromium } from '@playwright/test';
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, symlinkSync, copyFileSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
+import { launchOptions } from '../../tests/web/browser.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+const web = path.resolve(process.argv[2] ?? path.join(root, 'build/web'));
+const rounds = Number(process.argv[3] ?? 30);
+
+const median = (xs) => {
+    const s = [...xs].sort((a, b) => a - b);
+    const m = s.length >> 1;
+    return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
+};
+
+async function freePort() {
+    return new Promise((resolve, reject) => {
+        const server = createServer();
+        server.once('error', reject);
+        server.listen(0, '127.0.0.1', () => {
+            const { port } = server.address();
+            server.close(() => resolve(port));
+        });
+    });
+}
+
+// One server for both pages: build/web as /web/, the bare page beside it.
+async function serve() {
+    const dir = mkdtempSync(path.join(tmpdir(), 'panyura-bench-'));
+    symlinkSync(web, path.join(dir, 'web'));
+    copyFileSync(path.join(here, 'bare.html'), path.join(dir, 'bare.html'));
+    const port = await freePort();
+    const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', dir, String(port)],
+        { stdio: 'ignore' });
+    const base = `http://127.0.0.1:${port}/`;
+    for (let i = 0; i < 100; ++i) {
+        try {
+            if ((await fetch(`${base}bare.html`)).ok) break;
+        } catch {
+            await new Promise((r) => setTimeout(r, 100));
+        }
+    }
+    return { base, stop: () => { server.kill(); rmSync(dir, { recursive: true, force: true }); } };
+}
+
+// In every page: the time of each fetch of a picture, of each timer, and of
+// each drawing into the picture canvas; and the paint that follows a drawing.
+function instrument() {
+    const log = [];
+    window.__bench = log;
+    const fetch = window.fetch;
+    window.fetch = function (input, init) {
+        log.push({ kind: 'fetch', url: String(input?.url ?? input), at: performance.now() });
+        return fetch.call(this, input, init);
+    };
+    const setTimeout = window.setTimeout;
+    window.setTimeout = function (callback, ms, ...args) {
+        const start = performance.now();
+        return setTimeout.call(this, (...a) => {
+            log.push({ kind: 'timer', ms, start, at: performance.now() });
+            return typeof callback === 'function' ? callback(...a) : undefined;
+        }, ms, ...args);
+    };
+    for (const name of ['putImageData', 'drawImage']) {
+        const draw = CanvasRenderingContext2D.prototype[name];
+        CanvasRenderingContext2D.prototype[name] = function (...args) {
+            const result = draw.apply(this, args);
+            if (this.canvas.id === 'picture') {
+                const entry = { kind: 'draw', at: performance.now(), painted: null };
+                log.push(entry);
+                requestAnimationFrame(() => { entry.painted = performance.now(); });
+            }
+            return result;
+        };
+    }
+}
+
+// The arrival: click to the moment the frame showing しかる begins.
+async function arrival(page) {
+    await page.evaluate(() => {
+        window.__arrival = {};
+        const button = document.getElementById('sikaru_b');
+        new MutationObserver(() => {
+            if (!button.hidden && !window.__arrival.visible) {
+                window.__arrival.visible = performance.now();
+                requestAnimationFrame(() => { window.__arrival.painted = performance.now(); });
+            }
+        }).observe(button, { attributes: true, attributeFilter: ['hidden'] });
+        addEventListener('mousedown', (e) => { window.__arrival.clicked ??= e.timeStamp; }, { capture: true, once: true });
+    });
+    const box = await page.locator('#start_b').boundingBox();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    await page.waitForFunction(() => window.__arrival.painted !== undefined);
+    const a = await page.evaluate(() => window.__arrival);
+    return a.painted - a.clicked;
+}
+
+// The bare loop in the same page, started by a click the same way.
+async function bareLoop(page) {
+    await page.evaluate(async () => {
+        const canvas = document.createElement('canvas');
+        canvas.width = 150;
+        canvas.height = 150;
+        canvas.style.cssText = 'position: fixed; right: 0; bottom: 0; width: 300px; height: 300px; image-rendering: pixelated';
+        const shown = document.createElement('button');
+        shown.hidden = true;
+        shown.textContent = 'しかる';
+        const go = document.createElement('button');
+        go.textContent = 'go';
+        go.style.cssText = 'position: fixed; right: 0; top: 0; width: 80px; height: 40px';
+        document.body.append(canvas, shown, go);
+        const frame = await createImageBitmap(await (await fetch('cg/14.bmp', { cache: 'no-store' })).blob());
+        const context = canvas.getContext('2d');
+        window.__bare = {};
+        go.addEventListener('mousedown', (e) => { window.__bare.clicked = e.timeStamp; });
+        go.addEventListener('click', async () => {
+            for (let n = 0; n < 14; ++n) {
+                await new Promise((resolve) => setTimeout(resolve, 10));
+                context.drawImage(frame, 0, 0);
+            }
+            shown.hidden = false;
+            requestAnimationFrame(() => { window.__bare.painted = performance.now(); });
+        });
+        window.__bareGo = go;
+    });
+    const box = await page.evaluate(() => {
+        const r = window.__bareGo.getBoundingClientRect();
+        return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    });
+    await page.mouse.click(box.x, box.y);
+    await page.waitForFunction(() => window.__bare.painted !== undefined);
+    return page.evaluate(() => window.__bare.painted - window.__bare.clicked);
+}
+
+// The frames of the last arrival: from the fetch of each to its drawing,
+// less any timer waited between the two.
+async function frameLoads(page) {
+    const log = await page.evaluate(() => window.__bench);
+    const times = [];
+    for (let i = 0; i < log.length; ++i) {
+        const e = log[i];
+        if (e.kind !== 'fetch' || !/\/cg\/\d+\.bmp/.test(e.url)) continue;
+        const draw = log.slice(i + 1).find((x) => x.kind === 'draw');
+        if (!draw) continue;
+        const waited = log.filter((x) => x.kind === 'timer' && x.start >= e.at && x.at <= draw.at)
+            .reduce((sum, x) => sum + (x.at - x.start), 0);
+        times.push(draw.at - e.at - waited);
+    }
+    return times;
+}
+
+// The reference: the same files fetched, decoded by the browser, drawn.
+async function referenceLoads(page) {
+    return page.evaluate(async () => {
+        const canvas = document.createElement('canvas');
+        canvas.width = 150;
+        canvas.height = 150;
+        const context = canvas.getContext('2d');
+        const times = [];
+        for (let n = 1; n <= 14; ++n) {
+            const start = performance.now();
+            const response = await fetch(`cg/${n}.bmp`, { cache: 'no-store' });
+            const bitmap = await createImageBitmap(await response.blob());
+            context.drawImage(bitmap, 0, 0);
+            times.push(performance.now() - start);
+            bitmap.close();
+        }
+        return times;
+    });
+}
+
+// Navigation to the start picture painted, in a fresh context each time
+// (nothing cached): the frame after the first drawing into #picture.
+async function startUp(browser, url) {
+    const context = await browser.newContext();
+    try {
+        const page = await context.newPage();
+        await page.addInitScript(instrument);
+        await page.goto(url);
+        await page.waitForFunction(() => window.__bench.some((e) => e.kind === 'draw' && e.painted !== null));
+        return page.evaluate(() => window.__bench.find((e) => e.kind === 'draw' && e.painted !== null).painted);
+    } finally {
+        await context.close();
+    }
+}
+
+function sizes() {
+    const files = readdirSync(web).filter((f) => statSync(path.join(web, f)).isFile() && /\.(html|js|mjs|css|wasm)$/.test(f));
+    return files.map((f) => {
+        const bytes = readFileSync(path.join(web, f));
+        return { file: f, bytes: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
+    });
+}
+
+const row = (cells, widths) => `| ${cells.map((c, i) => String(c).padStart(widths[i] ?? 0)).join(' | ')} |`;
+const ms = (x) => x.toFixed(2);
+
+async function main() {
+    const server = await serve();
+    const browser = await chromium.launch(launchOptions);
+    try {
+        const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+        const page = await context.newPage();
+        await page.addInitScript(instrument);
+        const game = `${server.base}web/index.html?seed=1`;
+        const arrivals = [];
+        const bares = [];
+        const frames = [];
+        const references = [];
+        for (let i = 0; i < rounds; ++i) {
+            await page.goto(game);
+            await page.waitForSelector('main#window[data-busy="false"]');
+            const order = i % 2 ? ['bare', 'game'] : ['game', 'bare'];
+            for (const which of order) {
+                if (which === 'game') {
+                    await page.evaluate(() => { window.__bench.length = 0; });
+                    arrivals.push(await arrival(page));
+                    await page.waitForSelector('main#window[data-busy="false"]');
+                    frames.push(...await frameLoads(page));
+                } else {
+                    bares.push(await bareLoop(page));
+                }
+            }
+            references.push(...await referenceLoads(page));
+        }
+        await context.close();
+
+        const starts = [];
+        const bareStarts = [];
+        for (let i = 0; i < rounds; ++i) {
+            const order = i % 2 ? ['bare', 'game'] : ['game', 'bare'];
+            for (const which of order) {
+                if (which === 'game') starts.push(await startUp(browser, `${server.base}web/index.html?seed=1`));
+                else bareStarts.push(await startUp(browser, `${server.base}bare.html`));
+            }
+        }
+
+        const a = median(arrivals);
+        const b = median(bares);
+        const f = median(frames);
+        const r = median(references);
+        const s = median(starts);
+        const t = median(bareStarts);
+        const w = [58, 10, 10, 8, 8];
+        console.log(`Headless ${await browser.version()}, medians of ${rounds} interleaved rounds`);
+        console.log(row(['', 'page ms', 'ref. ms', 'ratio', 'target'], w));
+        console.log(row(['---', '---:', '---:', '---:', '---:'], w).replace(/ +\|/g, ' |'));
+        console.log(row(['arrival, click to しかる painted (ref.: bare loop)', ms(a), ms(b), (a / b).toFixed(3), '≤ 1.05'], w));
+        console.log(row([`one frame: fetch, decode, draw (${frames.length} frames; ref.: createImageBitmap)`, ms(f), ms(r),
+            (f / r).toFixed(3), '≤ 1.0'], w));
+        console.log(row(['navigation to start picture painted (ref.: bare page)', ms(s), ms(t), (s / t).toFixed(3), '≤ 1.3'], w));
+        const list = sizes();
+        const total = list.reduce((n, x) => n + x.gzip, 0);
+        console.log(row([`page, scripts, module gzip: ${list.map((x) => `${x.file} ${(x.gzip / 1024).toFixed(1)}`).join(', ')}`,
+            `${(total / 1024).toFixed(1)} KB`, '100 KB', (total / 102400).toFixed(3), '≤ 1.0'], w));
+        console.log(`frames, 90th percentile: page ${ms(percentile(frames, 0.9))} ms, reference ${ms(percentile(references, 0.9))} ms`);
+    } finally {
+        await browser.close();
+        server.stop();
+    }
+}
+
+function percentile(xs, p) {
+    const s = [...xs].sort((x, y) => x - y);
+    return s[Math.min(s.length - 1, Math.floor(p * s.length))];
+}
+
+await main();
