@@ -156,7 +156,7 @@ async function frameLoads(page) {
     const times = [];
     for (let i = 0; i < log.length; ++i) {
         const e = log[i];
-        if (e.kind !== 'fetch' || !/\/cg\/\d+\.bmp/.test(e.url)) continue;
+        if (e.kind !== 'fetch' || !/(^|\/)cg\/\d+\.bmp$/.test(e.url)) continue;
         const draw = log.slice(i + 1).find((x) => x.kind === 'draw');
         if (!draw) continue;
         const waited = log.filter((x) => x.kind === 'timer' && x.start >= e.at && x.at <= draw.at)
@@ -195,7 +195,7 @@ async function startUp(browser, url) {
         await page.addInitScript(instrument);
         await page.goto(url);
         await page.waitForFunction(() => window.__bench.some((e) => e.kind === 'draw' && e.painted !== null));
-        return page.evaluate(() => window.__bench.find((e) => e.kind === 'draw' && e.painted !== null).painted);
+        return await page.evaluate(() => window.__bench.find((e) => e.kind === 'draw' && e.painted !== null).painted);
     } finally {
         await context.close();
     }
@@ -209,7 +209,7 @@ function sizes() {
     });
 }
 
-const row = (cells, widths) => `| ${cells.map((c, i) => String(c).padStart(widths[i] ?? 0)).join(' | ')} |`;
+const row = (cells) => `| ${cells.join(' | ')} |`;
 const ms = (x) => x.toFixed(2);
 
 async function main() {
@@ -258,19 +258,22 @@ async function main() {
         const r = median(references);
         const s = median(starts);
         const t = median(bareStarts);
-        const w = [58, 10, 10, 8, 8];
-        console.log(`Headless ${await browser.version()}, medians of ${rounds} interleaved rounds`);
-        console.log(row(['', 'page ms', 'ref. ms', 'ratio', 'target'], w));
-        console.log(row(['---', '---:', '---:', '---:', '---:'], w).replace(/ +\|/g, ' |'));
-        console.log(row(['arrival, click to しかる painted (ref.: bare loop)', ms(a), ms(b), (a / b).toFixed(3), '≤ 1.05'], w));
-        console.log(row([`one frame: fetch, decode, draw (${frames.length} frames; ref.: createImageBitmap)`, ms(f), ms(r),
-            (f / r).toFixed(3), '≤ 1.0'], w));
-        console.log(row(['navigation to start picture painted (ref.: bare page)', ms(s), ms(t), (s / t).toFixed(3), '≤ 1.3'], w));
+        console.log(`Headless chromium ${await browser.version()}; medians of ${rounds} interleaved rounds`);
+        console.log();
+        console.log(row(['', 'page', 'reference', 'ratio', 'target']));
+        console.log(row(['---', '---:', '---:', '---:', '---:']));
+        console.log(row(['arrival: click to しかる painted; ref.: bare loop of 14 × (10 ms, draw)', `${ms(a)} ms`,
+            `${ms(b)} ms`, (a / b).toFixed(3), '≤ 1.05']));
+        console.log(row([`one frame: fetch, decode, draw (${frames.length} frames); ref.: fetch + createImageBitmap + drawImage`,
+            `${ms(f)} ms`, `${ms(r)} ms`, (f / r).toFixed(3), '≤ 1.0']));
+        console.log(row(['navigation to the start picture painted; ref.: bare page with one canvas', `${ms(s)} ms`,
+            `${ms(t)} ms`, (s / t).toFixed(3), '≤ 1.3']));
         const list = sizes();
         const total = list.reduce((n, x) => n + x.gzip, 0);
-        console.log(row([`page, scripts, module gzip: ${list.map((x) => `${x.file} ${(x.gzip / 1024).toFixed(1)}`).join(', ')}`,
-            `${(total / 1024).toFixed(1)} KB`, '100 KB', (total / 102400).toFixed(3), '≤ 1.0'], w));
-        console.log(`frames, 90th percentile: page ${ms(percentile(frames, 0.9))} ms, reference ${ms(percentile(references, 0.9))} ms`);
+        console.log(row([`page, scripts and module, gzip -9 (${list.map((x) => `${x.file} ${(x.gzip / 1024).toFixed(1)}`)
+            .join(', ')})`, `${(total / 1024).toFixed(1)} KB`, '100 KB', (total / 102400).toFixed(3), '≤ 1.0']));
+        console.log();
+        console.log(`One frame, 90th percentile: page ${ms(percentile(frames, 0.9))} ms, reference ${ms(percentile(references, 0.9))} ms`);
     } finally {
         await browser.close();
         server.stop();
