@@ -1,0 +1,137 @@
+#include "page.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+// Each import forwards to the page object of page.js, which the module's
+// script holds in front of the runtime.
+// clang-format off
+EM_JS(void, panyura_build_window, (const char* caption, const char* title, int clientWidth, int clientHeight,
+                                   int boxLeft, int boxTop, int boxWidth, int boxHeight, const char* fonts,
+                                   int formFont, int buttonFont, int bold, const char* ok), {
+    page.buildWindow(UTF8ToString(caption), UTF8ToString(title), clientWidth, clientHeight, boxLeft, boxTop,
+                     boxWidth, boxHeight, UTF8ToString(fonts), formFont, buttonFont, !!bold, UTF8ToString(ok));
+});
+EM_JS(void, panyura_add_button, (int tabIndex, const char* id, const char* caption, int left, int top, int width,
+                                 int height), {
+    page.addButton(tabIndex, UTF8ToString(id), UTF8ToString(caption), left, top, width, height);
+});
+EM_JS(int, panyura_has_focus, (), { return document.hasFocus() ? 1 : 0; });
+EM_JS(double, panyura_seed, (), { return page.seed(); });
+EM_JS(void, panyura_paint_picture, (const std::uint8_t* rgba, int width, int height, const char* description), {
+    page.paintPicture(rgba, width, height, UTF8ToString(description));
+});
+EM_JS(void, panyura_paint_buttons, (const int* looks, int focused, int active), {
+    page.paintButtons(looks, focused, !!active);
+});
+EM_JS(void, panyura_stamp, (std::uint8_t* rgba, int width, int height, const char* text, int pixels, int ink,
+                            int paper), {
+    page.stamp(rgba, width, height, UTF8ToString(text), pixels, ink, paper);
+});
+EM_JS(char*, panyura_picture_address, (const char* name), {
+    var address = page.pictureAddress(UTF8ToString(name));
+    var size = lengthBytesUTF8(address) + 1;
+    var text = _malloc(size);
+    stringToUTF8(address, text, size);
+    return text;
+});
+// The length of the fetched file, kept by the page until taken; -1 on failure.
+EM_ASYNC_JS(int, panyura_fetch, (const char* address), {
+    return await page.fetchFile(UTF8ToString(address));
+});
+EM_JS(void, panyura_take_file, (std::uint8_t* into), { page.takeFile(into); });
+EM_JS(void, panyura_beep, (), { page.beep(); });
+EM_ASYNC_JS(void, panyura_pause, (int milliseconds), {
+    await new Promise(function(resolve) { setTimeout(resolve, milliseconds); });
+});
+EM_ASYNC_JS(void, panyura_message_box, (const char* text), {
+    await page.box('message', UTF8ToString(text));
+});
+EM_ASYNC_JS(void, panyura_error_box, (const char* text), {
+    await page.box('error', UTF8ToString(text));
+});
+EM_JS(void, panyura_end, (), { page.end(); });
+EM_ASYNC_JS(void, panyura_next_input, (std::int32_t* into), {
+    var input = await page.nextInput();
+    HEAP32.set(input, into >> 2);
+});
+// clang-format on
+
+namespace panyura::web::page {
+
+void buildWindow(const std::string& caption, const std::string& title, int clientWidth, int clientHeight,
+                 int boxLeft, int boxTop, int boxWidth, int boxHeight, const std::string& fontFamilies,
+                 int formFontPixels, int buttonFontPixels, bool buttonBold, const std::string& okCaption)
+{
+    panyura_build_window(caption.c_str(), title.c_str(), clientWidth, clientHeight, boxLeft, boxTop, boxWidth,
+                         boxHeight, fontFamilies.c_str(), formFontPixels, buttonFontPixels, buttonBold ? 1 : 0,
+                         okCaption.c_str());
+}
+
+void addButton(int tabIndex, const std::string& id, const std::string& caption, int left, int top, int width,
+               int height)
+{
+    panyura_add_button(tabIndex, id.c_str(), caption.c_str(), left, top, width, height);
+}
+
+bool hasFocus() { return panyura_has_focus() != 0; }
+
+std::optional<std::uint32_t> seedFromAddress()
+{
+    const double seed = panyura_seed();
+    if (seed < 0) return std::nullopt;
+    return static_cast<std::uint32_t>(seed);
+}
+
+void paintPicture(const std::uint8_t* rgba, int width, int height, const std::string& description)
+{
+    panyura_paint_picture(rgba, width, height, description.c_str());
+}
+
+void paintButtons(const ButtonLook (&looks)[5], int focused, bool active)
+{
+    int flags[5];
+    for (int i = 0; i < 5; ++i)
+        flags[i] = (looks[i].visible ? 1 : 0) | (looks[i].outlined ? 2 : 0) | (looks[i].pressed ? 4 : 0);
+    panyura_paint_buttons(flags, focused, active ? 1 : 0);
+}
+
+void stampText(std::uint8_t* rgba, int width, int height, const std::string& text, int pixels, std::uint32_t ink,
+               std::uint32_t paper)
+{
+    panyura_stamp(rgba, width, height, text.c_str(), pixels, static_cast<int>(ink), static_cast<int>(paper));
+}
+
+std::string pictureAddress(const std::string& pictureName)
+{
+    char* text = panyura_picture_address(pictureName.c_str());
+    std::string address(text);
+    std::free(text);
+    return address;
+}
+
+std::optional<std::vector<std::uint8_t>> fetchFile(const std::string& address)
+{
+    const int length = panyura_fetch(address.c_str());
+    if (length < 0) return std::nullopt;
+    std::vector<std::uint8_t> file(static_cast<std::size_t>(length));
+    panyura_take_file(file.data());
+    return file;
+}
+
+void beep() { panyura_beep(); }
+void pause(int milliseconds) { panyura_pause(milliseconds); }
+void messageBox(const std::string& text) { panyura_message_box(text.c_str()); }
+void errorBox(const std::string& text) { panyura_error_box(text.c_str()); }
+void end() { panyura_end(); }
+
+Input nextInput()
+{
+    Input input;
+    static_assert(sizeof(Input) == 6 * sizeof(std::int32_t));
+    panyura_next_input(reinterpret_cast<std::int32_t*>(&input));
+    return input;
+}
+
+}  // namespace panyura::web::page

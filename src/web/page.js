@@ -1,0 +1,320 @@
+// The page of the browser version: the window's elements, its one input
+// queue, the boxes and the sounds. The module (web_window.cpp) decides what
+// is drawn and when; this file only carries it out, and hands input over in
+// the order it came, as a Windows message queue would.
+var page = (function () {
+  'use strict';
+
+  // Input types and keys, as page.h numbers them.
+  var POINTER_DOWN = 0, POINTER_MOVE = 1, POINTER_UP = 2, POINTER_CANCEL = 3, KEY_DOWN = 4, KEY_UP = 5,
+      ACTIVATE = 6, DEACTIVATE = 7, INVOKE = 8, CLOSE = 9;
+  var KEYS = { 'Enter': 1, ' ': 2, 'Tab': 3, 'ArrowLeft': 4, 'ArrowUp': 5, 'ArrowRight': 6, 'ArrowDown': 7 };
+  var SPACE = 2;
+
+  var main, client, canvas, picture, fonts = 'sans-serif', clientWidth = 0, clientHeight = 0;
+  var buttons = [];
+  var boxes = {};
+  var queue = [];
+  var waiting = null;
+  var heldPointer = null;
+  var boxOpen = false;
+  var ended = false;
+  var file = null;
+  var audio = null;
+
+  function element(tag, attributes, parent) {
+    var e = document.createElement(tag);
+    for (var name in attributes) e.setAttribute(name, attributes[name]);
+    if (parent) parent.appendChild(e);
+    return e;
+  }
+
+  // --- The input queue -----------------------------------------------------
+
+  function post(type, x, y, key, modifiers, button) {
+    if (ended) return;
+    var input = [type, x || 0, y || 0, key || 0, modifiers || 0, button || 0];
+    main.setAttribute('data-busy', 'true');
+    if (waiting) {
+      var resolve = waiting;
+      waiting = null;
+      resolve(input);
+    } else if (type === POINTER_MOVE && queue.length && queue[queue.length - 1][0] === POINTER_MOVE) {
+      queue[queue.length - 1] = input;  // only the last position of a drag matters
+    } else {
+      queue.push(input);
+    }
+  }
+
+  function nextInput() {
+    if (queue.length) return Promise.resolve(queue.shift());
+    main.setAttribute('data-busy', 'false');
+    return new Promise(function (resolve) { waiting = resolve; });
+  }
+
+  // The point in the client area's own pixels, whatever the page's zoom.
+  function clientPoint(e) {
+    var r = client.getBoundingClientRect();
+    return [Math.floor((e.clientX - r.left) * clientWidth / r.width),
+            Math.floor((e.clientY - r.top) * clientHeight / r.height)];
+  }
+
+  function modifiers(e) { return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0); }
+
+  // Sound may start only after a gesture of the user's.
+  function wakeAudio() {
+    if (!audio) {
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      audio = new Context();
+    }
+    if (audio.state === 'suspended') audio.resume();
+  }
+
+  function listen() {
+    client.addEventListener('pointerdown', function (e) {
+      wakeAudio();
+      e.preventDefault();
+      if (!e.isPrimary || e.button !== 0 || heldPointer !== null) return;
+      heldPointer = e.pointerId;
+      client.setPointerCapture(e.pointerId);
+      var p = clientPoint(e);
+      post(POINTER_DOWN, p[0], p[1]);
+    });
+    client.addEventListener('pointermove', function (e) {
+      if (e.pointerId !== heldPointer) return;
+      var p = clientPoint(e);
+      post(POINTER_MOVE, p[0], p[1]);
+    });
+    client.addEventListener('pointerup', function (e) {
+      wakeAudio();
+      if (e.pointerId !== heldPointer) return;
+      heldPointer = null;
+      var p = clientPoint(e);
+      post(POINTER_UP, p[0], p[1]);
+    });
+    client.addEventListener('pointercancel', function (e) {
+      if (e.pointerId !== heldPointer) return;
+      heldPointer = null;
+      post(POINTER_CANCEL);
+    });
+    // The buttons take no focus, selection or menu of the browser's own.
+    ['mousedown', 'contextmenu', 'dblclick'].forEach(function (type) {
+      main.addEventListener(type, function (e) { e.preventDefault(); });
+    });
+    // Mouse and touch clicks come as presses and releases; a click without a
+    // pointer (assistive technology) clicks the button itself.
+    client.addEventListener('click', function (e) {
+      e.preventDefault();
+      var i = buttons.indexOf(e.target.closest('button'));
+      if (e.detail === 0 && i >= 0) post(INVOKE, 0, 0, 0, 0, i);
+    });
+    addEventListener('keydown', function (e) {
+      if (ended || boxOpen || e.isComposing || e.metaKey) return;
+      var key = KEYS[e.key];
+      if (!key) return;
+      wakeAudio();
+      e.preventDefault();
+      post(KEY_DOWN, 0, 0, key, modifiers(e));
+    });
+    addEventListener('keyup', function (e) {
+      if (ended || boxOpen || KEYS[e.key] !== SPACE) return;
+      e.preventDefault();
+      post(KEY_UP, 0, 0, SPACE);
+    });
+    addEventListener('focus', function () { if (!boxOpen) post(ACTIVATE); });
+    addEventListener('blur', function () { if (!boxOpen) post(DEACTIVATE); });
+  }
+
+  // --- The window ----------------------------------------------------------
+
+  function captionBar(text, parent, closeBox) {
+    var bar = element('div', { 'class': 'caption' }, parent);
+    element('span', {}, bar).textContent = text;
+    if (closeBox) element('button', { 'type': 'button', 'id': 'close', 'aria-label': '閉じる' }, bar);
+    return bar;
+  }
+
+  function buildBox(id, title, ok, error) {
+    var box = element('dialog', { 'id': id, 'aria-label': title }, document.body);
+    if (error) box.setAttribute('role', 'alertdialog');
+    captionBar(title, box, false);
+    var form = element('form', { 'method': 'dialog' }, box);
+    var body = element('div', { 'class': 'body' }, form);
+    if (error) {
+      var icon = element('div', { 'class': 'icon', 'aria-hidden': 'true' }, body);
+      icon.textContent = '\u2715';
+    }
+    element('p', { 'class': 'text' }, body);
+    element('button', { 'value': 'ok', 'autofocus': '' }, form).textContent = ok;
+    boxes[id] = box;
+  }
+
+  function buildWindow(caption, title, width, height, boxLeft, boxTop, boxWidth, boxHeight, fontFamilies,
+                       formFont, buttonFont, bold, ok) {
+    document.title = title;
+    fonts = fontFamilies;
+    clientWidth = width;
+    clientHeight = height;
+    var root = document.documentElement.style;
+    root.setProperty('--font', fontFamilies);
+    root.setProperty('--form-font', formFont + 'px');
+    root.setProperty('--button-font', buttonFont + 'px');
+    root.setProperty('--button-weight', bold ? 'bold' : 'normal');
+
+    main = element('main', { 'id': 'window', 'aria-label': caption, 'tabindex': '-1', 'data-busy': 'true' });
+    document.body.insertBefore(main, document.body.firstChild);
+    captionBar(caption, main, true).querySelector('#close').addEventListener('click', function () { post(CLOSE); });
+    client = element('div', { 'id': 'client' }, main);
+    client.style.width = width + 'px';
+    client.style.height = height + 'px';
+    canvas = element('canvas', { 'id': 'picture', 'role': 'img', 'width': '0', 'height': '0' }, client);
+    place(canvas, boxLeft, boxTop, boxWidth, boxHeight);
+    picture = canvas.getContext('2d');
+    buildBox('message', title, ok, false);
+    buildBox('error', title, ok, true);
+    listen();
+  }
+
+  function place(e, left, top, width, height) {
+    e.style.left = left + 'px';
+    e.style.top = top + 'px';
+    e.style.width = width + 'px';
+    e.style.height = height + 'px';
+  }
+
+  function addButton(tabIndex, id, caption, left, top, width, height) {
+    var button = element('button', { 'type': 'button', 'id': id, 'hidden': '' }, client);
+    var text = element('span', {}, button);
+    text.textContent = caption;
+    place(button, left, top, width, height);
+    buttons[tabIndex] = button;
+    // Centred in whole pixels, an odd pixel to the left and the top.
+    button.hidden = false;
+    var w = Math.round(text.getBoundingClientRect().width), h = Math.round(text.getBoundingClientRect().height);
+    button.hidden = true;
+    text.style.left = (width - w - Math.floor((width - w) / 2)) + 'px';
+    text.style.top = (height - h - Math.floor((height - h) / 2)) + 'px';
+  }
+
+  function paintPicture(pixels, width, height, description) {
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
+    if (width && height) {
+      var data = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+      picture.putImageData(new ImageData(data, width, height), 0, 0);
+    }
+    canvas.setAttribute('aria-label', description);
+  }
+
+  function paintButtons(looks, focused, active) {
+    for (var i = 0; i < buttons.length; ++i) {
+      var look = HEAP32[(looks >> 2) + i], b = buttons[i];
+      b.hidden = !(look & 1);
+      b.classList.toggle('focused', !!(look & 2));
+      b.classList.toggle('pressed', !!(look & 4));
+      b.classList.toggle('focus-rect', active && i === focused);
+    }
+    if (boxOpen || ended) return;
+    if (focused >= 0) buttons[focused].focus({ preventScroll: true });
+    else if (main.contains(document.activeElement)) main.focus({ preventScroll: true });
+  }
+
+  // --- The picture's stamp -------------------------------------------------
+
+  // Text as the system draws it without smoothing: each pixel is ink or paper.
+  function stamp(pixels, width, height, text, size, ink, paper) {
+    var scratch = document.createElement('canvas'), g = scratch.getContext('2d', { willReadFrequently: true });
+    var font = size + 'px ' + fonts;
+    g.font = font;
+    var m = g.measureText(text);
+    var ascent = Math.round(m.fontBoundingBoxAscent);
+    var w = Math.min(Math.round(m.width), width), h = Math.min(ascent + Math.round(m.fontBoundingBoxDescent), height);
+    if (w <= 0 || h <= 0) return;
+    scratch.width = w;
+    scratch.height = h;
+    g.font = font;
+    g.fillText(text, 0, ascent);
+    var alpha = g.getImageData(0, 0, w, h).data;
+    for (var y = 0; y < h; ++y) {
+      for (var x = 0; x < w; ++x) {
+        var colour = alpha[(y * w + x) * 4 + 3] >= 128 ? ink : paper, at = pixels + (y * width + x) * 4;
+        HEAPU8[at] = colour >> 16 & 255;
+        HEAPU8[at + 1] = colour >> 8 & 255;
+        HEAPU8[at + 2] = colour & 255;
+      }
+    }
+  }
+
+  // --- Files, sounds, boxes, the end -----------------------------------------
+
+  function pictureAddress(name) { return new URL('cg/' + name + '.bmp', document.baseURI).href; }
+
+  // Every picture fresh from the server; the length, or -1 when it cannot be had.
+  function fetchFile(address) {
+    return fetch(address, { cache: 'no-store' }).then(function (response) {
+      if (!response.ok) return -1;
+      return response.arrayBuffer().then(function (bytes) {
+        file = new Uint8Array(bytes);
+        return file.length;
+      });
+    }).catch(function () { return -1; });
+  }
+
+  function takeFile(into) {
+    HEAPU8.set(file, into);
+    file = null;
+  }
+
+  // A short, soft tone, well below a system alert's loudness.
+  function tone(frequency, type, seconds, volume) {
+    if (!audio) return;
+    var now = audio.currentTime, oscillator = audio.createOscillator(), gain = audio.createGain();
+    oscillator.type = type;
+    oscillator.frequency.value = frequency;
+    gain.gain.setValueAtTime(volume, now);
+    gain.gain.exponentialRampToValueAtTime(0.001, now + seconds);
+    oscillator.connect(gain);
+    gain.connect(audio.destination);
+    oscillator.start(now);
+    oscillator.stop(now + seconds);
+  }
+
+  function beep() { tone(880, 'sine', 0.18, 0.12); }
+
+  function box(id, text) {
+    var dialog = boxes[id];
+    dialog.querySelector('.text').textContent = text;
+    boxOpen = true;
+    return new Promise(function (resolve) {
+      dialog.addEventListener('close', function () {
+        boxOpen = false;
+        resolve();
+      }, { once: true });
+      dialog.showModal();
+      // The error box sounds as the system's error box does.
+      if (id === 'error') tone(330, 'triangle', 0.3, 0.15);
+    });
+  }
+
+  function end() {
+    ended = true;
+    main.remove();
+    var note = element('p', { 'id': 'ended' });
+    note.textContent = 'ぱにゅらは終了しました。';
+    var again = element('a', { 'id': 'restart', 'href': location.href }, note);
+    again.textContent = 'もう一度はじめる';
+    document.body.insertBefore(note, document.body.firstChild);
+  }
+
+  function seed() {
+    var value = new URLSearchParams(location.search).get('seed');
+    return value !== null && /^[0-9]{1,10}$/.test(value) && +value <= 4294967295 ? +value : -1;
+  }
+
+  return {
+    buildWindow: buildWindow, addButton: addButton, paintPicture: paintPicture, paintButtons: paintButtons,
+    stamp: stamp, pictureAddress: pictureAddress, fetchFile: fetchFile, takeFile: takeFile, beep: beep, box: box,
+    end: end, seed: seed, nextInput: nextInput
+  };
+})();
