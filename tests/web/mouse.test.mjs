@@ -27,18 +27,22 @@ test('the buttons lie where the control table puts them', async ({ page }) => {
     const picture = await page.locator('#picture').boundingBox();
     expect({ x: picture.x - client.x, y: picture.y - client.y, width: picture.width, height: picture.height })
         .toEqual({ x: 0, y: 0, width: 300, height: 300 });
+    // Each state's buttons, then the click that leads to the next state.
     const rects = [
-        ['Waiting', 'start_b', [0, 304, 301, 51]],
-        ['Arrived', 'sikaru_b', [0, 304, 301, 51]],
-        ['Scolded', 'yasa_b', [0, 304, 153, 51]],
-        ['Scolded', 'yameru_b', [152, 304, 149, 51]],
-        ['Answered', 're_b', [0, 304, 301, 51]],
+        ['start_b', [0, 304, 301, 51], 'start_b'],
+        ['sikaru_b', [0, 304, 301, 51], 'sikaru_b'],
+        ['yasa_b', [0, 304, 153, 51]],
+        ['yameru_b', [152, 304, 149, 51], 'yameru_b'],
+        ['re_b', [0, 304, 301, 51]],
     ];
-    for (const [state, id, [x, y, width, height]] of rects) {
-        await reach(page, state);
+    for (const [id, [x, y, width, height], next] of rects) {
         const box = await page.locator(`#${id}`).boundingBox();
         expect({ x: box.x - client.x, y: box.y - client.y, width: box.width, height: box.height }, id)
             .toEqual({ x, y, width, height });
+        if (next) {
+            await click(page, next);
+            await idle(page);
+        }
     }
 });
 
