@@ -146,7 +146,7 @@ var page = (function () {
       icon.textContent = '\u2715';
     }
     element('p', { 'class': 'text' }, body);
-    element('button', { 'value': 'ok', 'autofocus': '' }, form).textContent = ok;
+    element('button', { 'value': 'ok' }, form).textContent = ok;
     boxes[id] = box;
   }
 
@@ -217,7 +217,7 @@ var page = (function () {
     }
     if (boxOpen || ended) return;
     if (focused >= 0) buttons[focused].focus({ preventScroll: true });
-    else if (main.contains(document.activeElement)) main.focus({ preventScroll: true });
+    else if (document.activeElement !== main) main.focus({ preventScroll: true });
   }
 
   // --- The picture's stamp -------------------------------------------------
@@ -292,6 +292,7 @@ var page = (function () {
         resolve();
       }, { once: true });
       dialog.showModal();
+      dialog.querySelector('form > button').focus();
       // The error box sounds as the system's error box does.
       if (id === 'error') tone(330, 'triangle', 0.3, 0.15);
     });
