@@ -117,3 +117,24 @@ test('a keyboard-only game to the farewell', async ({ page }, testInfo) => {
     await expect(page.locator('#ended')).toBeVisible();
     expect(await toneCount(page), 'three scoldings, three answers and two farewell beeps').toBe(8);
 });
+
+test('coming back to the window gives the focus back, or to the first visible button', async ({ page }) => {
+    await openGame(page, { seed: 1 });
+    const away = () => page.evaluate(() => dispatchEvent(new FocusEvent('blur')));
+    const back = () => page.evaluate(() => dispatchEvent(new FocusEvent('focus')));
+    await press(page, 'Enter');
+    await expectState(page, 'Arrived');
+    await expectFocus(page, null);
+    await away();
+    await back();
+    await idle(page);
+    await expectFocus(page, 'sikaru_b');
+    // The button that had the focus gets it back.
+    await press(page, 'Enter');
+    await press(page, 'Shift+Tab');
+    await expectFocus(page, 'yasa_b');
+    await away();
+    await back();
+    await idle(page);
+    await expectFocus(page, 'yasa_b');
+});

@@ -3,7 +3,7 @@
 // second going to the next state's button in the same place.
 import { test, expect } from '@playwright/test';
 import {
-    click, clickAt, dismissBox, expectBox, expectPicture, expectStamped, expectState, idle, mainWindow, openGame,
+    click, clickAt, clientPoint, dismissBox, expectFocus, expectBox, expectPicture, expectStamped, expectState, idle, mainWindow, openGame,
     pictureFile, readerPixels, row, snap, toneCount,
 } from './panyura.mjs';
 
@@ -56,13 +56,22 @@ const clicks = [
     { x: 150, y: 150, state: 'Arrived', chooses: null, where: 'on the picture' },
     { x: 150, y: 302, state: 'Arrived', chooses: null, where: 'on the strip below the picture' },
     { x: 300, y: 150, state: 'Arrived', chooses: null, where: 'in the column right of the picture' },
+    { x: row.middle, state: 'Arrived', button: 'right', chooses: null, where: 'of the right button on しかる' },
+    { x: row.middle, state: 'Arrived', button: 'middle', chooses: null, where: 'of the middle button on しかる' },
 ];
-for (const { x, y = row.y, state, chooses, where = `at x = ${x}` } of clicks) {
+for (const { x, y = row.y, state, button = 'left', chooses, where = `at x = ${x}` } of clicks) {
     test(`a click ${where} in state ${state} ${chooses ? `chooses ${chooses}` : 'does nothing'}`, async ({ page }) => {
         await openGame(page, { seed: 1 });
         await reach(page, state);
         const before = await toneCount(page);
-        await clickAt(page, x, y);
+        await page.evaluate(() => {
+            window.__menus = [];
+            addEventListener('contextmenu', (e) => window.__menus.push(e.defaultPrevented));
+        });
+        await clickAt(page, x, y, { button });
+        if (button === 'right') {
+            expect(await page.evaluate(() => window.__menus), 'no context menu').toEqual([true]);
+        }
         await idle(page);
         if (!chooses) {
             await expectState(page, state);
@@ -73,6 +82,32 @@ for (const { x, y = row.y, state, chooses, where = `at x = ${x}` } of clicks) {
         await expectPicture(page, chooses === 'yasa_b' ? 'warau' : '1');
     });
 }
+
+test('a button clicks when the left button is released on it, and looks pressed while held', async ({ page }) => {
+    await openGame(page, { seed: 1 });
+    const on = await clientPoint(page, row.middle, row.y);
+    const off = await clientPoint(page, row.middle, 150);
+    const start = page.locator('#start_b');
+    await page.mouse.move(on.x, on.y);
+    await page.mouse.down();
+    await expect(start).toHaveClass(/\bpressed\b/);
+    await expectFocus(page, 'start_b');
+    await expectState(page, 'Waiting');
+    // Dragged off, it lets go of its look; released there, it does nothing.
+    await page.mouse.move(off.x, off.y);
+    await expect(start).not.toHaveClass(/\bpressed\b/);
+    await page.mouse.move(on.x, on.y);
+    await expect(start).toHaveClass(/\bpressed\b/);
+    await page.mouse.move(off.x, off.y);
+    await page.mouse.up();
+    await idle(page);
+    await expectState(page, 'Waiting');
+    await page.mouse.move(on.x, on.y);
+    await page.mouse.down();
+    await page.mouse.up();
+    await idle(page);
+    await expectState(page, 'Arrived');
+});
 
 // Each double-click: where it starts, where it is made, and what two clicks in
 // a row lead to.
