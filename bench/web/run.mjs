@@ -103,7 +103,7 @@ async function arrival(page) {
                 requestAnimationFrame(() => { window.__arrival.painted = performance.now(); });
             }
         }).observe(button, { attributes: true, attributeFilter: ['hidden'] });
-        addEventListener('mousedown', (e) => { window.__arrival.clicked ??= e.timeStamp; }, { capture: true, once: true });
+        addEventListener('pointerdown', (e) => { window.__arrival.clicked ??= e.timeStamp; }, { capture: true, once: true });
     });
     const box = await page.locator('#start_b').boundingBox();
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
@@ -129,7 +129,7 @@ async function bareLoop(page) {
         const frame = await createImageBitmap(await (await fetch('cg/14.bmp', { cache: 'no-store' })).blob());
         const context = canvas.getContext('2d');
         window.__bare = {};
-        go.addEventListener('mousedown', (e) => { window.__bare.clicked = e.timeStamp; });
+        go.addEventListener('pointerdown', (e) => { window.__bare.clicked = e.timeStamp; });
         go.addEventListener('click', async () => {
             for (let n = 0; n < 14; ++n) {
                 await new Promise((resolve) => setTimeout(resolve, 10));
@@ -195,7 +195,13 @@ async function startUp(browser, url) {
         await page.addInitScript(instrument);
         await page.goto(url);
         await page.waitForFunction(() => window.__bench.some((e) => e.kind === 'draw' && e.painted !== null));
-        return await page.evaluate(() => window.__bench.find((e) => e.kind === 'draw' && e.painted !== null).painted);
+        return await page.evaluate(() => {
+            const parts = { painted: window.__bench.find((e) => e.kind === 'draw' && e.painted !== null).painted };
+            parts.drawn = window.__bench.find((e) => e.kind === 'draw').at;
+            for (const r of performance.getEntriesByType('resource')) parts[r.name.split('/').pop()] = r.responseEnd;
+            parts['index.html'] = performance.getEntriesByType('navigation')[0].responseEnd;
+            return parts;
+        });
     } finally {
         await context.close();
     }
@@ -248,7 +254,7 @@ async function main() {
             const order = i % 2 ? ['bare', 'game'] : ['game', 'bare'];
             for (const which of order) {
                 if (which === 'game') starts.push(await startUp(browser, `${server.base}web/index.html?seed=1`));
-                else bareStarts.push(await startUp(browser, `${server.base}bare.html`));
+                else bareStarts.push((await startUp(browser, `${server.base}bare.html`)).painted);
             }
         }
 
@@ -256,7 +262,7 @@ async function main() {
         const b = median(bares);
         const f = median(frames);
         const r = median(references);
-        const s = median(starts);
+        const s = median(starts.map((x) => x.painted));
         const t = median(bareStarts);
         console.log(`Headless chromium ${await browser.version()}; medians of ${rounds} interleaved rounds`);
         console.log();
@@ -273,6 +279,10 @@ async function main() {
         console.log(row([`page, scripts and module, gzip -9 (${list.map((x) => `${x.file} ${(x.gzip / 1024).toFixed(1)}`)
             .join(', ')})`, `${(total / 1024).toFixed(1)} KB`, '100 KB', (total / 102400).toFixed(3), '≤ 1.0']));
         console.log();
+        const parts = Object.keys(starts[0]).filter((k) => k !== 'painted')
+            .map((k) => [k, median(starts.map((x) => x[k] ?? NaN))]).sort((x, y) => x[1] - y[1]);
+        console.log(`Start-up of the page, medians from navigation: ${parts.map(([k, v]) => `${k} done ${ms(v)} ms`)
+            .join(', ')}, painted ${ms(s)} ms; bare page painted ${ms(t)} ms`);
         console.log(`One frame, 90th percentile: page ${ms(percentile(frames, 0.9))} ms, reference ${ms(percentile(references, 0.9))} ms`);
     } finally {
         await browser.close();
