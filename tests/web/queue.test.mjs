@@ -2,7 +2,8 @@
 // order it was made, by the buttons then visible under the pointer.
 import { test, expect } from '@playwright/test';
 import {
-    click, clientPoint, expectPicture, expectState, frames, holdPicture, idle, mainWindow, openGame, row, snap,
+    click, clientPoint, dismissBox, expectBox, expectFocus, expectPicture, expectState, frames, holdPicture, idle,
+    mainWindow, openBox, openGame, row, snap,
 } from './panyura.mjs';
 
 // Seed 1: the scolding shows naku without a message; kindness shows warau.
@@ -44,5 +45,39 @@ for (const { input, steps, shows } of cases) {
         await expectState(page, 'Answered');
         await expectPicture(page, shows.at(-1));
         expect(pictures, 'the pictures, in order').toEqual([...frames, ...shows]);
+    });
+}
+
+// Input still waiting when a handler opens a box goes to the box's own loop,
+// as on Windows: a key dismisses the box, a click on the disabled window is
+// dropped. Seed 6: the first scolding brings "ムニョロは泣いた".
+const aheadOfBox = [
+    { input: 'keys: Tab, Enter, then Enter for the box', steps: [['key', 'Tab'], ['key', 'Enter'], ['key', 'Enter']],
+        boxLeftOpen: false },
+    { input: 'clicks: しかる, then the left half', steps: [['click', row.middle], ['click', row.left]], boxLeftOpen: true },
+];
+for (const { input, steps, boxLeftOpen } of aheadOfBox) {
+    test(`input queued ahead of a box goes to the box: ${input}`, async ({ page }) => {
+        test.fail(true, 'the page keeps such input for the window until the box is dismissed');
+        await openGame(page, { seed: 6 });
+        const frame = await holdPicture(page, '7');
+        await click(page, 'start_b');
+        await frame.held;
+        for (const [kind, what] of steps) {
+            if (kind === 'key') await page.keyboard.press(what);
+            else {
+                const p = await clientPoint(page, what, row.y);
+                await page.mouse.click(p.x, p.y);
+            }
+        }
+        frame.release();
+        if (boxLeftOpen) {
+            await expectBox(page, 'message', 'ムニョロは泣いた');
+            await dismissBox(page, 'message');
+        }
+        await expect.poll(() => openBox(page), { timeout: 3000 }).toBeNull();
+        await idle(page);
+        await expectState(page, 'Scolded');
+        await expectFocus(page, 'yameru_b');
     });
 }
