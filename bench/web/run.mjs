@@ -177,9 +177,11 @@ async function referenceLoads(page) {
         for (let n = 1; n <= 14; ++n) {
             const start = performance.now();
             const response = await fetch(`cg/${n}.bmp`, { cache: 'no-store' });
-            const bitmap = await createImageBitmap(await response.blob());
+            const blob = await response.blob();
+            const fetched = performance.now();
+            const bitmap = await createImageBitmap(blob);
             context.drawImage(bitmap, 0, 0);
-            times.push(performance.now() - start);
+            times.push({ all: performance.now() - start, fetch: fetched - start });
             bitmap.close();
         }
         return times;
@@ -261,7 +263,8 @@ async function main() {
         const a = median(arrivals);
         const b = median(bares);
         const f = median(frames);
-        const r = median(references);
+        const r = median(references.map((x) => x.all));
+        const rf = median(references.map((x) => x.fetch));
         const s = median(starts.map((x) => x.painted));
         const t = median(bareStarts);
         console.log(`Headless chromium ${await browser.version()}; medians of ${rounds} interleaved rounds`);
@@ -283,7 +286,8 @@ async function main() {
             .map((k) => [k, median(starts.map((x) => x[k] ?? NaN))]).sort((x, y) => x[1] - y[1]);
         console.log(`Start-up of the page, medians from navigation: ${parts.map(([k, v]) => `${k} done ${ms(v)} ms`)
             .join(', ')}, painted ${ms(s)} ms; bare page painted ${ms(t)} ms`);
-        console.log(`One frame, 90th percentile: page ${ms(percentile(frames, 0.9))} ms, reference ${ms(percentile(references, 0.9))} ms`);
+        console.log(`One frame, 90th percentile: page ${ms(percentile(frames, 0.9))} ms, reference ${ms(percentile(references.map((x) => x.all), 0.9))} ms; `
+            + `the reference's fetch alone (to the whole body): median ${ms(rf)} ms, 14 of them ${ms(14 * rf)} ms`);
     } finally {
         await browser.close();
         server.stop();
