@@ -1,8 +1,9 @@
 // How the web tests and the browser benchmark start Debian's chromium: the
 // binary from $CHROMIUM, else chromium on PATH, else /usr/bin/chromium; never
-// a browser of Playwright's own.
+// a browser of Playwright's own. And where they serve the page.
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
+import { createServer } from 'node:net';
 
 function chromiumPath() {
     if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -31,3 +32,15 @@ export const launchOptions = {
     headless: true,
     args: chromiumArgs,
 };
+
+// A port on 127.0.0.1 that is free now.
+export async function freePort() {
+    return new Promise((resolve, reject) => {
+        const server = createServer();
+        server.once('error', reject);
+        server.listen(0, '127.0.0.1', () => {
+            const { port } = server.address();
+            server.close(() => resolve(port));
+        });
+    });
+}

@@ -2,25 +2,14 @@
 // played in Debian's chromium. Run from the top of the tree with
 //   npx playwright test -c tests/web
 import { defineConfig } from '@playwright/test';
-import { createServer } from 'node:net';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
-import { launchOptions } from './browser.mjs';
+import { freePort, launchOptions } from './browser.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
-// A port free now, chosen once by the runner; its workers load this file again
-// and inherit the choice through the environment.
-async function freePort() {
-    return new Promise((resolve, reject) => {
-        const server = createServer();
-        server.once('error', reject);
-        server.listen(0, '127.0.0.1', () => {
-            const { port } = server.address();
-            server.close(() => resolve(port));
-        });
-    });
-}
+// The server's port, chosen once by the runner; its workers load this file
+// again and inherit the choice through the environment.
 if (!process.env.PANYURA_WEB_PORT) process.env.PANYURA_WEB_PORT = String(await freePort());
 const port = Number(process.env.PANYURA_WEB_PORT);
 
