@@ -22,6 +22,7 @@ test('a whole seeded game to the farewell: states, pictures, messages, beeps and
     await openGame(page, { seed: seededGame.seed });
     await expectCanvasEquals(page, startPicturePixels(), 'start picture');
     await snap(page, testInfo, '0-waiting');
+    expect(await page.evaluate(() => window.__audioContexts), 'no sound before the first gesture').toBe(0);
     let beeps = 0;
 
     for (const [i, round] of seededGame.rounds.entries()) {
