@@ -8,13 +8,9 @@
 
 namespace panyura::web::page {
 
-// Lays out the window: caption bar, client area, picture box, the message
-// and error boxes. Buttons are added after it in stacking order.
-void buildWindow(const std::string& caption, const std::string& title, int clientWidth, int clientHeight,
-                 int boxLeft, int boxTop, int boxWidth, int boxHeight, const std::string& fontFamilies,
-                 int formFontPixels, int buttonFontPixels, bool buttonBold, const std::string& okCaption);
-void addButton(int tabIndex, const std::string& id, const std::string& caption, int left, int top, int width,
-               int height);
+// Takes over the window that the page shows from the start: its client
+// area's size, the fonts of the stamp, the buttons' ids in tab order.
+void attachWindow(int clientWidth, int clientHeight, const std::string& fontFamilies, const std::string& buttonIds);
 // Whether the page has the focus now.
 bool hasFocus();
 // The seed given as ?seed=N in the page's address, if any.

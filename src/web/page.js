@@ -122,79 +122,30 @@ var page = (function () {
       e.preventDefault();
       post(KEY_UP, 0, 0, SPACE);
     });
+    // While a box is up, a press elsewhere leaves its OK button the focus.
+    document.addEventListener('mousedown', function (e) {
+      if (boxOpen && !(e.target.closest && e.target.closest('dialog button'))) e.preventDefault();
+    }, true);
     addEventListener('focus', function () { if (!boxOpen) post(ACTIVATE); });
     addEventListener('blur', function () { if (!boxOpen) post(DEACTIVATE); });
   }
 
   // --- The window ----------------------------------------------------------
 
-  function captionBar(text, parent, closeBox) {
-    var bar = element('div', { 'class': 'caption' }, parent);
-    element('span', {}, bar).textContent = text;
-    if (closeBox) element('button', { 'type': 'button', 'id': 'close', 'aria-label': '閉じる' }, bar);
-    return bar;
-  }
-
-  function buildBox(id, title, ok, error) {
-    var box = element('dialog', { 'id': id, 'aria-label': title }, document.body);
-    if (error) box.setAttribute('role', 'alertdialog');
-    captionBar(title, box, false);
-    var form = element('form', { 'method': 'dialog' }, box);
-    var body = element('div', { 'class': 'body' }, form);
-    if (error) {
-      var icon = element('div', { 'class': 'icon', 'aria-hidden': 'true' }, body);
-      icon.textContent = '\u2715';
-    }
-    element('p', { 'class': 'text' }, body);
-    element('button', { 'value': 'ok' }, form).textContent = ok;
-    boxes[id] = box;
-  }
-
-  function buildWindow(caption, title, width, height, boxLeft, boxTop, boxWidth, boxHeight, fontFamilies,
-                       formFont, buttonFont, bold, ok) {
-    document.title = title;
+  // The window's elements come with the page (page_maker writes them from
+  // the same tables); the buttons are listed in tab order.
+  function attachWindow(width, height, fontFamilies, ids) {
     fonts = fontFamilies;
     clientWidth = width;
     clientHeight = height;
-    var root = document.documentElement.style;
-    root.setProperty('--font', fontFamilies);
-    root.setProperty('--form-font', formFont + 'px');
-    root.setProperty('--button-font', buttonFont + 'px');
-    root.setProperty('--button-weight', bold ? 'bold' : 'normal');
-
-    main = element('main', { 'id': 'window', 'aria-label': caption, 'tabindex': '-1', 'data-busy': 'true' });
-    document.body.insertBefore(main, document.body.firstChild);
-    captionBar(caption, main, true).querySelector('#close').addEventListener('click', function () { post(CLOSE); });
-    client = element('div', { 'id': 'client' }, main);
-    client.style.width = width + 'px';
-    client.style.height = height + 'px';
-    canvas = element('canvas', { 'id': 'picture', 'role': 'img', 'width': '0', 'height': '0' }, client);
-    place(canvas, boxLeft, boxTop, boxWidth, boxHeight);
+    main = document.getElementById('window');
+    client = document.getElementById('client');
+    canvas = document.getElementById('picture');
     picture = canvas.getContext('2d');
-    buildBox('message', title, ok, false);
-    buildBox('error', title, ok, true);
+    buttons = ids.split(' ').map(function (id) { return document.getElementById(id); });
+    boxes = { message: document.getElementById('message'), error: document.getElementById('error') };
+    document.getElementById('close').addEventListener('click', function () { post(CLOSE); });
     listen();
-  }
-
-  function place(e, left, top, width, height) {
-    e.style.left = left + 'px';
-    e.style.top = top + 'px';
-    e.style.width = width + 'px';
-    e.style.height = height + 'px';
-  }
-
-  function addButton(tabIndex, id, caption, left, top, width, height) {
-    var button = element('button', { 'type': 'button', 'id': id, 'hidden': '' }, client);
-    var text = element('span', {}, button);
-    text.textContent = caption;
-    place(button, left, top, width, height);
-    buttons[tabIndex] = button;
-    // Centred in whole pixels, an odd pixel to the left and the top.
-    button.hidden = false;
-    var w = Math.round(text.getBoundingClientRect().width), h = Math.round(text.getBoundingClientRect().height);
-    button.hidden = true;
-    text.style.left = (width - w - Math.floor((width - w) / 2)) + 'px';
-    text.style.top = (height - h - Math.floor((height - h) / 2)) + 'px';
   }
 
   function paintPicture(pixels, width, height, description) {
@@ -314,7 +265,7 @@ var page = (function () {
   }
 
   return {
-    buildWindow: buildWindow, addButton: addButton, paintPicture: paintPicture, paintButtons: paintButtons,
+    attachWindow: attachWindow, paintPicture: paintPicture, paintButtons: paintButtons,
     stamp: stamp, pictureAddress: pictureAddress, fetchFile: fetchFile, takeFile: takeFile, beep: beep, box: box,
     end: end, seed: seed, nextInput: nextInput
   };
