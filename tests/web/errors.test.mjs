@@ -19,6 +19,7 @@ const arrivalCases = [
     { what: 'a missing first frame', change: (f) => rmSync(`${f}/1.bmp`), failsOn: '1', left: 'start' },
     { what: 'a missing sixth frame', change: (f) => rmSync(`${f}/6.bmp`), failsOn: '6', left: '5' },
     { what: 'a network error on the third frame', abort: '3', failsOn: '3', left: '2' },
+    { what: 'a server error on the fourth frame', status: [500, '4'], failsOn: '4', left: '3' },
     { what: 'a second frame that is not a bitmap', change: (f) => writeFileSync(`${f}/2.bmp`, 'this is not a picture\n'),
         text: notABitmap, left: '1' },
     { what: 'a second frame shorter than its file header',
@@ -43,10 +44,14 @@ async function expectErrorBox(page, text) {
     await expect(box.getByRole('button')).toHaveText(['OK']);
 }
 
-for (const { what, change, abort, failsOn, text, left } of arrivalCases) {
+for (const { what, change, abort, status, failsOn, text, left } of arrivalCases) {
     test(`an arrival stopped by ${what}`, async ({ page }, testInfo) => {
         await withFolder(testInfo, change, async (server) => {
             if (abort) await page.route(`**/cg/${abort}.bmp`, (route) => route.abort('connectionrefused'));
+            if (status) {
+                await page.route(`**/cg/${status[1]}.bmp`, (route) =>
+                    route.fulfill({ status: status[0], body: 'server error', contentType: 'text/plain' }));
+            }
             await openGame(page, { seed: 1, base: server.base });
             await click(page, 'start_b');
             await expectErrorBox(page, text ?? openFailure(`${server.base}cg/${failsOn}.bmp`));

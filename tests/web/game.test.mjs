@@ -110,3 +110,23 @@ test.describe('by touch', () => {
         expect(await toneCount(page), 'beeps of the scolding and the kindness').toBe(2);
     });
 });
+
+// ?seed=N over the whole unsigned 32-bit range, each as the rules play it.
+const seeds = [
+    { seed: 0, reaction: 'komaru', kind: 'warau2' },
+    { seed: 2147483648, reaction: 'naku2', kind: 'warau2' },
+    { seed: 4294967295, reaction: 'naku2', kind: 'warau' },
+];
+for (const { seed, reaction, kind } of seeds) {
+    test(`?seed=${seed} plays the game of that seed`, async ({ page }) => {
+        await openGame(page, { seed });
+        for (const id of ['start_b', 'sikaru_b']) {
+            await click(page, id);
+            await idle(page);
+        }
+        await expectStamped(page, readerPixels(pictureFile(reaction)), reaction);
+        await click(page, 'yasa_b');
+        await idle(page);
+        await expectPicture(page, kind);
+    });
+}
