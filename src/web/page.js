@@ -71,63 +71,80 @@ var page = (function () {
     if (audio.state === 'suspended') audio.resume();
   }
 
-  function listen() {
-    client.addEventListener('pointerdown', function (e) {
+  function inClient(e) { return e.target instanceof Node && client.contains(e.target); }
+
+  // Every event the window answers, as the page's first script hands them
+  // over (index.html): those that came before the module had loaded first.
+  function handleEvent(e) {
+    if (ended) return;
+    var p;
+    switch (e.type) {
+    case 'pointerdown':
+      if (!inClient(e)) return;
       wakeAudio();
       e.preventDefault();
       if (!e.isPrimary || e.button !== 0 || heldPointer !== null) return;
       heldPointer = e.pointerId;
-      client.setPointerCapture(e.pointerId);
-      var p = clientPoint(e);
+      try { client.setPointerCapture(e.pointerId); } catch (gone) { /* a press handed over late */ }
+      p = clientPoint(e);
       post(POINTER_DOWN, p[0], p[1]);
-    });
-    client.addEventListener('pointermove', function (e) {
+      break;
+    case 'pointermove':
       if (e.pointerId !== heldPointer) return;
-      var p = clientPoint(e);
+      p = clientPoint(e);
       post(POINTER_MOVE, p[0], p[1]);
-    });
-    client.addEventListener('pointerup', function (e) {
+      break;
+    case 'pointerup':
       wakeAudio();
       if (e.pointerId !== heldPointer) return;
       heldPointer = null;
-      var p = clientPoint(e);
+      p = clientPoint(e);
       post(POINTER_UP, p[0], p[1]);
-    });
-    client.addEventListener('pointercancel', function (e) {
+      break;
+    case 'pointercancel':
       if (e.pointerId !== heldPointer) return;
       heldPointer = null;
       post(POINTER_CANCEL);
-    });
-    // The buttons take no focus, selection or menu of the browser's own.
-    ['mousedown', 'contextmenu', 'dblclick'].forEach(function (type) {
-      main.addEventListener(type, function (e) { e.preventDefault(); });
-    });
-    // Mouse and touch clicks come as presses and releases; a click without a
-    // pointer (assistive technology) clicks the button itself.
-    client.addEventListener('click', function (e) {
-      e.preventDefault();
-      var i = buttons.indexOf(e.target.closest('button'));
-      if (e.detail === 0 && i >= 0) post(INVOKE, 0, 0, 0, 0, i);
-    });
-    addEventListener('keydown', function (e) {
-      if (ended || boxOpen || e.isComposing || e.metaKey) return;
-      var key = KEYS[e.key];
-      if (!key) return;
+      break;
+    case 'mousedown':
+      // The window takes no focus or selection of the browser's own, and
+      // while a box is up a press elsewhere leaves its OK button the focus.
+      if (boxOpen ? !(e.target.closest && e.target.closest('dialog button')) : main.contains(e.target))
+        e.preventDefault();
+      break;
+    case 'contextmenu':
+    case 'dblclick':
+      if (main.contains(e.target)) e.preventDefault();
+      break;
+    case 'click':
+      if (e.target instanceof Element && e.target.closest('dialog .close')) {
+        e.target.closest('dialog').close();  // a box's close box dismisses it, as OK does
+      } else if (e.target instanceof Element && e.target.closest('#close')) {
+        post(CLOSE);
+      } else if (inClient(e)) {
+        // Mouse and touch clicks come as presses and releases; a click
+        // without a pointer (assistive technology) clicks the button itself.
+        e.preventDefault();
+        var i = buttons.indexOf(e.target.closest('button'));
+        if (e.detail === 0 && i >= 0) post(INVOKE, 0, 0, 0, 0, i);
+      }
+      break;
+    case 'keydown':
+      if (boxOpen || e.isComposing || e.metaKey || !KEYS[e.key]) return;
       wakeAudio();
       e.preventDefault();
-      post(KEY_DOWN, 0, 0, key, modifiers(e));
-    });
-    addEventListener('keyup', function (e) {
-      if (ended || boxOpen || KEYS[e.key] !== SPACE) return;
+      post(KEY_DOWN, 0, 0, KEYS[e.key], modifiers(e));
+      break;
+    case 'keyup':
+      if (boxOpen || KEYS[e.key] !== SPACE) return;
       e.preventDefault();
       post(KEY_UP, 0, 0, SPACE);
-    });
-    // While a box is up, a press elsewhere leaves its OK button the focus.
-    document.addEventListener('mousedown', function (e) {
-      if (boxOpen && !(e.target.closest && e.target.closest('dialog button'))) e.preventDefault();
-    }, true);
-    addEventListener('focus', function () { if (!boxOpen) post(ACTIVATE); });
-    addEventListener('blur', function () { if (!boxOpen) post(DEACTIVATE); });
+      break;
+    case 'focus':
+    case 'blur':
+      if (e.target === window && !boxOpen) post(e.type === 'focus' ? ACTIVATE : DEACTIVATE);
+      break;
+    }
   }
 
   // --- The window ----------------------------------------------------------
@@ -144,8 +161,10 @@ var page = (function () {
     picture = canvas.getContext('2d');
     buttons = ids.split(' ').map(function (id) { return document.getElementById(id); });
     boxes = { message: document.getElementById('message'), error: document.getElementById('error') };
-    document.getElementById('close').addEventListener('click', function () { post(CLOSE); });
-    listen();
+    var early = window.panyuraEarlyInput || [];
+    window.panyuraInput = handleEvent;
+    early.forEach(handleEvent);
+    early.length = 0;
   }
 
   function paintPicture(pixels, width, height, description) {

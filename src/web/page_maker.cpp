@@ -77,7 +77,8 @@ std::string box(std::string_view id, bool error)
 {
     const std::string title = html(play::applicationTitle);
     std::string out = "<dialog id=\"" + std::string(id) + "\"" + (error ? " role=\"alertdialog\"" : "") +
-                      " aria-label=\"" + title + "\"><div class=\"caption\"><span>" + title + "</span></div>" +
+                      " aria-label=\"" + title + "\"><div class=\"caption\"><span>" + title +
+                      "</span><span class=\"close\" aria-hidden=\"true\"></span></div>" +
                       "<form method=\"dialog\"><div class=\"body\">";
     if (error) out += "<div class=\"icon\" aria-hidden=\"true\"></div>";
     out += "<p class=\"text\"></p></div><button value=\"ok\">" + html(play::okCaption) + "</button></form></dialog>\n";
