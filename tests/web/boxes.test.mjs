@@ -1,6 +1,6 @@
 // The message box and the error box: modal, named by the application's
-// title, closed by OK, Enter or Esc, and no input reaches the window while one
-// is up. The message box is silent; the error box sounds a tone of its own.
+// title, closed by OK, Enter, Esc or its close box, and no input reaches the
+// window while one is up. The message box is silent; the error box sounds a tone of its own.
 import { test, expect } from '@playwright/test';
 import { rmSync } from 'node:fs';
 import {
@@ -17,7 +17,7 @@ async function scoldWithMessage(page) {
     await expectBox(page, 'message', 'ムニョロは泣いた');
 }
 
-for (const how of ['OK', 'Enter', 'Escape']) {
+for (const how of ['OK', 'Enter', 'Escape', 'close box']) {
     test(`the message box is modal and closes with ${how}`, async ({ page }, testInfo) => {
         await scoldWithMessage(page);
         const box = page.getByRole('dialog', { name: 'ぱにゅら' });
@@ -44,7 +44,7 @@ for (const how of ['OK', 'Enter', 'Escape']) {
     });
 }
 
-for (const how of ['OK', 'Enter', 'Escape']) {
+for (const how of ['OK', 'Enter', 'Escape', 'close box']) {
     test(`the error box is an alert with its tone and closes with ${how}`, async ({ page }, testInfo) => {
         const folder = pictureFolder(testInfo);
         rmSync(`${folder}/1.bmp`);

@@ -143,6 +143,7 @@ export async function expectBox(page, id, text) {
 export async function dismissBox(page, id, how = 'OK') {
     const box = page.locator(`dialog#${id}`);
     if (how === 'OK') await box.getByRole('button', { name: 'OK' }).click();
+    else if (how === 'close box') await box.locator('.caption .close').click();
     else await page.keyboard.press(how);
     await expect(box).toHaveJSProperty('open', false);
 }
