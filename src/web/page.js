@@ -10,7 +10,7 @@ var page = (function () {
       ACTIVATE = 6, DEACTIVATE = 7, INVOKE = 8, CLOSE = 9;
   var KEYS = { 'Enter': 1, ' ': 2, 'Tab': 3, 'ArrowLeft': 4, 'ArrowUp': 5, 'ArrowRight': 6, 'ArrowDown': 7,
                'Escape': 8 };
-  var ENTER = 1, SPACE = 2, ESCAPE = 8;
+  var ENTER = 1, SPACE = 2, TAB = 3, LEFT = 4, DOWN = 7, ESCAPE = 8;
 
   var main, client, canvas, picture, fonts = 'sans-serif', clientWidth = 0, clientHeight = 0;
   var buttons = [];
@@ -131,7 +131,8 @@ var page = (function () {
       }
       break;
     case 'keydown':
-      if (boxOpen || e.isComposing || e.metaKey || !KEYS[e.key]) return;
+      if (boxOpen) return boxKey(e);
+      if (e.isComposing || e.metaKey || !KEYS[e.key]) return;
       wakeAudio();
       if (KEYS[e.key] !== ESCAPE) e.preventDefault();
       post(KEY_DOWN, 0, 0, KEYS[e.key], modifiers(e));
@@ -268,6 +269,21 @@ var page = (function () {
       if (id === 'error') tone(330, 'triangle', 0.3, 0.15);
       takeWaitingInput(dialog);
     });
+  }
+
+  // In a box the focus stays on its one button, OK, and Enter chooses it
+  // wherever the focus is; Space and Esc are the dialog's and the button's own.
+  function boxKey(e) {
+    var dialog = document.querySelector('dialog[open]'), ok = dialog && dialog.querySelector('form > button');
+    if (!ok || e.isComposing || e.metaKey) return;
+    var key = KEYS[e.key];
+    if (key === TAB || key >= LEFT && key <= DOWN) {
+      e.preventDefault();
+      ok.focus();
+    } else if (key === ENTER && document.activeElement !== ok) {
+      e.preventDefault();
+      dialog.close();
+    }
   }
 
   // A box's own loop takes the input that was waiting when it opened, as on
