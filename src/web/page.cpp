@@ -7,15 +7,8 @@
 // Each import forwards to the page object of page.js, which the module's
 // script holds in front of the runtime.
 // clang-format off
-EM_JS(void, panyura_build_window, (const char* caption, const char* title, int clientWidth, int clientHeight,
-                                   int boxLeft, int boxTop, int boxWidth, int boxHeight, const char* fonts,
-                                   int formFont, int buttonFont, int bold, const char* ok), {
-    page.buildWindow(UTF8ToString(caption), UTF8ToString(title), clientWidth, clientHeight, boxLeft, boxTop,
-                     boxWidth, boxHeight, UTF8ToString(fonts), formFont, buttonFont, !!bold, UTF8ToString(ok));
-});
-EM_JS(void, panyura_add_button, (int tabIndex, const char* id, const char* caption, int left, int top, int width,
-                                 int height), {
-    page.addButton(tabIndex, UTF8ToString(id), UTF8ToString(caption), left, top, width, height);
+EM_JS(void, panyura_attach_window, (int clientWidth, int clientHeight, const char* fonts, const char* ids), {
+    page.attachWindow(clientWidth, clientHeight, UTF8ToString(fonts), UTF8ToString(ids));
 });
 EM_JS(int, panyura_has_focus, (), { return document.hasFocus() ? 1 : 0; });
 EM_JS(double, panyura_seed, (), { return page.seed(); });
@@ -60,19 +53,9 @@ EM_ASYNC_JS(void, panyura_next_input, (std::int32_t* into), {
 
 namespace panyura::web::page {
 
-void buildWindow(const std::string& caption, const std::string& title, int clientWidth, int clientHeight,
-                 int boxLeft, int boxTop, int boxWidth, int boxHeight, const std::string& fontFamilies,
-                 int formFontPixels, int buttonFontPixels, bool buttonBold, const std::string& okCaption)
+void attachWindow(int clientWidth, int clientHeight, const std::string& fontFamilies, const std::string& buttonIds)
 {
-    panyura_build_window(caption.c_str(), title.c_str(), clientWidth, clientHeight, boxLeft, boxTop, boxWidth,
-                         boxHeight, fontFamilies.c_str(), formFontPixels, buttonFontPixels, buttonBold ? 1 : 0,
-                         okCaption.c_str());
-}
-
-void addButton(int tabIndex, const std::string& id, const std::string& caption, int left, int top, int width,
-               int height)
-{
-    panyura_add_button(tabIndex, id.c_str(), caption.c_str(), left, top, width, height);
+    panyura_attach_window(clientWidth, clientHeight, fontFamilies.c_str(), buttonIds.c_str());
 }
 
 bool hasFocus() { return panyura_has_focus() != 0; }
@@ -89,12 +72,12 @@ void paintPicture(const std::uint8_t* rgba, int width, int height, const std::st
     panyura_paint_picture(rgba, width, height, description.c_str());
 }
 
-void paintButtons(const ButtonLook (&looks)[5], int focused, bool active)
+void paintButtons(const ButtonLooks& looks, int focused, bool active)
 {
-    int flags[5];
-    for (int i = 0; i < 5; ++i)
+    std::array<int, std::tuple_size_v<ButtonLooks>> flags;
+    for (std::size_t i = 0; i < looks.size(); ++i)
         flags[i] = (looks[i].visible ? 1 : 0) | (looks[i].outlined ? 2 : 0) | (looks[i].pressed ? 4 : 0);
-    panyura_paint_buttons(flags, focused, active ? 1 : 0);
+    panyura_paint_buttons(flags.data(), focused, active ? 1 : 0);
 }
 
 void stampText(std::uint8_t* rgba, int width, int height, const std::string& text, int pixels, std::uint32_t ink,

@@ -1,6 +1,9 @@
 #pragma once
 // The page's side of the browser version (page.js): the calls the platform
 // layer makes into the page. Texts cross as UTF-8.
+#include "play.h"
+
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,13 +11,9 @@
 
 namespace panyura::web::page {
 
-// Lays out the window: caption bar, client area, picture box, the message
-// and error boxes. Buttons are added after it in stacking order.
-void buildWindow(const std::string& caption, const std::string& title, int clientWidth, int clientHeight,
-                 int boxLeft, int boxTop, int boxWidth, int boxHeight, const std::string& fontFamilies,
-                 int formFontPixels, int buttonFontPixels, bool buttonBold, const std::string& okCaption);
-void addButton(int tabIndex, const std::string& id, const std::string& caption, int left, int top, int width,
-               int height);
+// Takes over the window that the page shows from the start: its client
+// area's size, the fonts of the stamp, the buttons' ids in tab order.
+void attachWindow(int clientWidth, int clientHeight, const std::string& fontFamilies, const std::string& buttonIds);
 // Whether the page has the focus now.
 bool hasFocus();
 // The seed given as ?seed=N in the page's address, if any.
@@ -27,7 +26,9 @@ struct ButtonLook {
     bool outlined = false;
     bool pressed = false;
 };
-void paintButtons(const ButtonLook (&looks)[5], int focused, bool active);
+// In tab order; `focused` is a tab index or -1.
+using ButtonLooks = std::array<ButtonLook, play::allButtons.size()>;
+void paintButtons(const ButtonLooks& looks, int focused, bool active);
 
 // Draws the text into the RGBA pixels at the top-left corner, in `ink` on an
 // opaque box of `paper` the size of the text (colours as 0xRRGGBB).

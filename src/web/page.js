@@ -8,8 +8,9 @@ var page = (function () {
   // Input types and keys, as page.h numbers them.
   var POINTER_DOWN = 0, POINTER_MOVE = 1, POINTER_UP = 2, POINTER_CANCEL = 3, KEY_DOWN = 4, KEY_UP = 5,
       ACTIVATE = 6, DEACTIVATE = 7, INVOKE = 8, CLOSE = 9;
-  var KEYS = { 'Enter': 1, ' ': 2, 'Tab': 3, 'ArrowLeft': 4, 'ArrowUp': 5, 'ArrowRight': 6, 'ArrowDown': 7 };
-  var SPACE = 2;
+  var KEYS = { 'Enter': 1, ' ': 2, 'Tab': 3, 'ArrowLeft': 4, 'ArrowUp': 5, 'ArrowRight': 6, 'ArrowDown': 7,
+               'Escape': 8 };
+  var ENTER = 1, SPACE = 2, TAB = 3, LEFT = 4, DOWN = 7, ESCAPE = 8;
 
   var main, client, canvas, picture, fonts = 'sans-serif', clientWidth = 0, clientHeight = 0;
   var buttons = [];
@@ -71,130 +72,101 @@ var page = (function () {
     if (audio.state === 'suspended') audio.resume();
   }
 
-  function listen() {
-    client.addEventListener('pointerdown', function (e) {
+  function inClient(e) { return e.target instanceof Node && client.contains(e.target); }
+
+  // Every event the window answers, as the page's first script hands them
+  // over (index.html): those that came before the module had loaded first.
+  function handleEvent(e) {
+    if (ended) return;
+    var p;
+    switch (e.type) {
+    case 'pointerdown':
+      if (!inClient(e)) return;
       wakeAudio();
       e.preventDefault();
       if (!e.isPrimary || e.button !== 0 || heldPointer !== null) return;
       heldPointer = e.pointerId;
-      client.setPointerCapture(e.pointerId);
-      var p = clientPoint(e);
+      try { client.setPointerCapture(e.pointerId); } catch (gone) { /* a press handed over late */ }
+      p = clientPoint(e);
       post(POINTER_DOWN, p[0], p[1]);
-    });
-    client.addEventListener('pointermove', function (e) {
+      break;
+    case 'pointermove':
       if (e.pointerId !== heldPointer) return;
-      var p = clientPoint(e);
+      p = clientPoint(e);
       post(POINTER_MOVE, p[0], p[1]);
-    });
-    client.addEventListener('pointerup', function (e) {
+      break;
+    case 'pointerup':
       wakeAudio();
       if (e.pointerId !== heldPointer) return;
       heldPointer = null;
-      var p = clientPoint(e);
+      p = clientPoint(e);
       post(POINTER_UP, p[0], p[1]);
-    });
-    client.addEventListener('pointercancel', function (e) {
+      break;
+    case 'pointercancel':
       if (e.pointerId !== heldPointer) return;
       heldPointer = null;
       post(POINTER_CANCEL);
-    });
-    // The buttons take no focus, selection or menu of the browser's own.
-    ['mousedown', 'contextmenu', 'dblclick'].forEach(function (type) {
-      main.addEventListener(type, function (e) { e.preventDefault(); });
-    });
-    // Mouse and touch clicks come as presses and releases; a click without a
-    // pointer (assistive technology) clicks the button itself.
-    client.addEventListener('click', function (e) {
-      e.preventDefault();
-      var i = buttons.indexOf(e.target.closest('button'));
-      if (e.detail === 0 && i >= 0) post(INVOKE, 0, 0, 0, 0, i);
-    });
-    addEventListener('keydown', function (e) {
-      if (ended || boxOpen || e.isComposing || e.metaKey) return;
-      var key = KEYS[e.key];
-      if (!key) return;
+      break;
+    case 'mousedown':
+      // The window takes no focus or selection of the browser's own, and
+      // while a box is up a press elsewhere leaves its OK button the focus.
+      if (boxOpen ? !(e.target.closest && e.target.closest('dialog button')) : main.contains(e.target))
+        e.preventDefault();
+      break;
+    case 'contextmenu':
+    case 'dblclick':
+      if (main.contains(e.target)) e.preventDefault();
+      break;
+    case 'click':
+      if (e.target instanceof Element && e.target.closest('dialog .close')) {
+        e.target.closest('dialog').close();  // a box's close box dismisses it, as OK does
+      } else if (e.target instanceof Element && e.target.closest('#close')) {
+        post(CLOSE);
+      } else if (inClient(e)) {
+        // Mouse and touch clicks come as presses and releases; a click
+        // without a pointer (assistive technology) clicks the button itself.
+        e.preventDefault();
+        var i = buttons.indexOf(e.target.closest('button'));
+        if (e.detail === 0 && i >= 0) post(INVOKE, 0, 0, 0, 0, i);
+      }
+      break;
+    case 'keydown':
+      if (boxOpen) return boxKey(e);
+      if (e.isComposing || e.metaKey || !KEYS[e.key]) return;
       wakeAudio();
-      e.preventDefault();
-      post(KEY_DOWN, 0, 0, key, modifiers(e));
-    });
-    addEventListener('keyup', function (e) {
-      if (ended || boxOpen || KEYS[e.key] !== SPACE) return;
+      if (KEYS[e.key] !== ESCAPE) e.preventDefault();
+      post(KEY_DOWN, 0, 0, KEYS[e.key], modifiers(e));
+      break;
+    case 'keyup':
+      if (boxOpen || KEYS[e.key] !== SPACE) return;
       e.preventDefault();
       post(KEY_UP, 0, 0, SPACE);
-    });
-    addEventListener('focus', function () { if (!boxOpen) post(ACTIVATE); });
-    addEventListener('blur', function () { if (!boxOpen) post(DEACTIVATE); });
+      break;
+    case 'focus':
+    case 'blur':
+      if (e.target === window && !boxOpen) post(e.type === 'focus' ? ACTIVATE : DEACTIVATE);
+      break;
+    }
   }
 
   // --- The window ----------------------------------------------------------
 
-  function captionBar(text, parent, closeBox) {
-    var bar = element('div', { 'class': 'caption' }, parent);
-    element('span', {}, bar).textContent = text;
-    if (closeBox) element('button', { 'type': 'button', 'id': 'close', 'aria-label': '閉じる' }, bar);
-    return bar;
-  }
-
-  function buildBox(id, title, ok, error) {
-    var box = element('dialog', { 'id': id, 'aria-label': title }, document.body);
-    if (error) box.setAttribute('role', 'alertdialog');
-    captionBar(title, box, false);
-    var form = element('form', { 'method': 'dialog' }, box);
-    var body = element('div', { 'class': 'body' }, form);
-    if (error) {
-      var icon = element('div', { 'class': 'icon', 'aria-hidden': 'true' }, body);
-      icon.textContent = '\u2715';
-    }
-    element('p', { 'class': 'text' }, body);
-    element('button', { 'value': 'ok' }, form).textContent = ok;
-    boxes[id] = box;
-  }
-
-  function buildWindow(caption, title, width, height, boxLeft, boxTop, boxWidth, boxHeight, fontFamilies,
-                       formFont, buttonFont, bold, ok) {
-    document.title = title;
+  // The window's elements come with the page (page_maker writes them from
+  // the same tables); the buttons are listed in tab order.
+  function attachWindow(width, height, fontFamilies, ids) {
     fonts = fontFamilies;
     clientWidth = width;
     clientHeight = height;
-    var root = document.documentElement.style;
-    root.setProperty('--font', fontFamilies);
-    root.setProperty('--form-font', formFont + 'px');
-    root.setProperty('--button-font', buttonFont + 'px');
-    root.setProperty('--button-weight', bold ? 'bold' : 'normal');
-
-    main = element('main', { 'id': 'window', 'aria-label': caption, 'tabindex': '-1', 'data-busy': 'true' });
-    document.body.insertBefore(main, document.body.firstChild);
-    captionBar(caption, main, true).querySelector('#close').addEventListener('click', function () { post(CLOSE); });
-    client = element('div', { 'id': 'client' }, main);
-    client.style.width = width + 'px';
-    client.style.height = height + 'px';
-    canvas = element('canvas', { 'id': 'picture', 'role': 'img', 'width': '0', 'height': '0' }, client);
-    place(canvas, boxLeft, boxTop, boxWidth, boxHeight);
+    main = document.getElementById('window');
+    client = document.getElementById('client');
+    canvas = document.getElementById('picture');
     picture = canvas.getContext('2d');
-    buildBox('message', title, ok, false);
-    buildBox('error', title, ok, true);
-    listen();
-  }
-
-  function place(e, left, top, width, height) {
-    e.style.left = left + 'px';
-    e.style.top = top + 'px';
-    e.style.width = width + 'px';
-    e.style.height = height + 'px';
-  }
-
-  function addButton(tabIndex, id, caption, left, top, width, height) {
-    var button = element('button', { 'type': 'button', 'id': id, 'hidden': '' }, client);
-    var text = element('span', {}, button);
-    text.textContent = caption;
-    place(button, left, top, width, height);
-    buttons[tabIndex] = button;
-    // Centred in whole pixels, an odd pixel to the left and the top.
-    button.hidden = false;
-    var w = Math.round(text.getBoundingClientRect().width), h = Math.round(text.getBoundingClientRect().height);
-    button.hidden = true;
-    text.style.left = (width - w - Math.floor((width - w) / 2)) + 'px';
-    text.style.top = (height - h - Math.floor((height - h) / 2)) + 'px';
+    buttons = ids.split(' ').map(function (id) { return document.getElementById(id); });
+    boxes = { message: document.getElementById('message'), error: document.getElementById('error') };
+    var early = window.panyuraEarlyInput || [];
+    window.panyuraInput = handleEvent;
+    early.forEach(handleEvent);
+    early.length = 0;
   }
 
   function paintPicture(pixels, width, height, description) {
@@ -215,6 +187,7 @@ var page = (function () {
       b.classList.toggle('pressed', !!(look & 4));
       b.classList.toggle('focus-rect', active && i === focused);
     }
+    main.setAttribute('data-active', active ? 'true' : 'false');
     if (boxOpen || ended) return;
     if (focused >= 0) buttons[focused].focus({ preventScroll: true });
     else if (document.activeElement !== main) main.focus({ preventScroll: true });
@@ -295,7 +268,37 @@ var page = (function () {
       dialog.querySelector('form > button').focus();
       // The error box sounds as the system's error box does.
       if (id === 'error') tone(330, 'triangle', 0.3, 0.15);
+      takeWaitingInput(dialog);
     });
+  }
+
+  // In a box the focus stays on its one button, OK, and Enter chooses it
+  // wherever the focus is; Space and Esc are the dialog's and the button's own.
+  function boxKey(e) {
+    var dialog = document.querySelector('dialog[open]'), ok = dialog && dialog.querySelector('form > button');
+    if (!ok || e.isComposing || e.metaKey) return;
+    var key = KEYS[e.key];
+    if (key === TAB || key >= LEFT && key <= DOWN) {
+      e.preventDefault();
+      ok.focus();
+    } else if (key === ENTER && document.activeElement !== ok) {
+      e.preventDefault();
+      dialog.close();
+    }
+  }
+
+  // A box's own loop takes the input that was waiting when it opened, as on
+  // Windows: keys go to the box, whose OK button has the focus, and presses
+  // on the window behind it are dropped. What comes after the box has closed
+  // stays for the window.
+  function takeWaitingInput(dialog) {
+    var spaceHeld = false;
+    while (queue.length && dialog.open) {
+      var input = queue.shift(), type = input[0], key = input[3];
+      if (type === KEY_DOWN && (key === ENTER || key === ESCAPE)) dialog.close();
+      else if (type === KEY_DOWN && key === SPACE) spaceHeld = true;
+      else if (type === KEY_UP && key === SPACE && spaceHeld) dialog.close();
+    }
   }
 
   function end() {
@@ -314,7 +317,7 @@ var page = (function () {
   }
 
   return {
-    buildWindow: buildWindow, addButton: addButton, paintPicture: paintPicture, paintButtons: paintButtons,
+    attachWindow: attachWindow, paintPicture: paintPicture, paintButtons: paintButtons,
     stamp: stamp, pictureAddress: pictureAddress, fetchFile: fetchFile, takeFile: takeFile, beep: beep, box: box,
     end: end, seed: seed, nextInput: nextInput
   };

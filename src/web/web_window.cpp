@@ -3,56 +3,18 @@
 #include "bitmap_reader.h"
 #include "form_definition.h"
 #include "page.h"
+#include "page_text.h"
 #include "start_picture.h"
 #include "text.h"
 
 #include <iterator>
+#include <new>
 
 namespace panyura::web {
 
 using play::Button;
 
 namespace {
-
-// What the picture box shows, for the page's text alternative of it.
-struct PictureDescription {
-    std::wstring_view picture;
-    std::string_view description;
-};
-constexpr PictureDescription pictureDescriptions[] = {
-    {L"1", "横を向いて立っているムニョロ"},
-    {L"2", "歩いてくるムニョロ"},  {L"3", "歩いてくるムニョロ"},  {L"4", "歩いてくるムニョロ"},
-    {L"5", "歩いてくるムニョロ"},  {L"6", "歩いてくるムニョロ"},  {L"7", "歩いてくるムニョロ"},
-    {L"8", "歩いてくるムニョロ"},  {L"9", "歩いてくるムニョロ"},  {L"10", "歩いてくるムニョロ"},
-    {L"11", "歩いてくるムニョロ"}, {L"12", "歩いてくるムニョロ"}, {L"13", "こちらを向くムニョロ"},
-    {L"14", "こちらを向いたムニョロ"},
-    {L"naku", "泣いているムニョロ"},
-    {L"naku2", "とっても泣いているムニョロ"},
-    {L"naku3", "涙をボロボロこぼすムニョロ"},
-    {L"sabi", "少し泣きそうなムニョロ"},
-    {L"komaru", "ちょっぴり寂しそうなムニョロ"},
-    {L"warau", "笑っているムニョロ"},
-    {L"warau2", "跳ねて笑っているムニョロ"},
-};
-constexpr std::string_view startDescription = "ムニョロのいない部屋";
-constexpr std::string_view emptyDescription = "何も写っていない絵";
-constexpr std::string_view otherDescription = "ムニョロの絵";
-
-std::string describe(std::wstring_view pictureName)
-{
-    for (const PictureDescription& d : pictureDescriptions)
-        if (d.picture == pictureName) return std::string(d.description);
-    return std::string(otherDescription);
-}
-
-// The form's fonts as the page asks for them: the designed face, then the
-// substitutes, then the platform's Japanese gothic.
-std::string fontFamilies()
-{
-    std::string families = "\"" + text::utf8(play::designedFace) + "\"";
-    for (std::wstring_view face : play::substituteFaces) families += ", \"" + text::utf8(face) + "\"";
-    return families + ", sans-serif";
-}
 
 // The entry of the colour table closest to the colour, the first of equals;
 // the colour itself when there is no table.
@@ -83,30 +45,23 @@ constexpr int pointsToPixels(int points)
 
 WebWindow::WebWindow()
 {
-    const play::Rect& box = play::designedPictureBox;
-    page::buildWindow(text::utf8(play::mainWindowCaption), text::utf8(play::applicationTitle),
-                      play::designedClientSize.width, play::designedClientSize.height, box.left, box.top,
-                      box.width(), box.height(), fontFamilies(), -play::designedFormFontHeight,
-                      -play::designedButtonFontHeight, play::buttonFontBold, text::utf8(play::okCaption));
-    for (const play::ButtonDefinition& d : play::buttonDefinitions) {
-        page::addButton(static_cast<int>(d.button), std::string(play::name(d.button)), text::utf8(d.caption),
-                        d.rect.left, d.rect.top, d.rect.width(), d.rect.height());
-    }
+    std::string ids;
+    for (Button b : play::allButtons) ids += (ids.empty() ? "" : " ") + std::string(play::name(b));
+    page::attachWindow(play::designedClientSize.width, play::designedClientSize.height, fontFamilies(), ids);
+    // The page already shows the start picture, from the same data.
     setPicture(pictures::startPicture(), {});
-    description_ = startDescription;
+    description_ = startPictureDescription;
+    pictureChanged_ = false;
     if (!page::hasFocus()) buttons_.deactivate();
     paint();
 }
 
 void WebWindow::setPicture(const pictures::Picture& picture, std::wstring_view name)
 {
-    width_ = picture.width;
-    height_ = picture.height;
-    colours_ = picture.colours;
-    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
-    std::uint8_t* out = pixels_.data();
-    for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4);
+    std::uint8_t* out = pixels.data();
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
             const pictures::Colour c = pictures::pixelColour(picture, x, y);
             *out++ = c.red;
             *out++ = c.green;
@@ -114,7 +69,12 @@ void WebWindow::setPicture(const pictures::Picture& picture, std::wstring_view n
             *out++ = 255;
         }
     }
-    description_ = picture.empty() ? std::string(emptyDescription) : describe(name);
+    // The stamp takes the nearest colours of a colour table, as the system draws into a bitmap of one.
+    colours_ = picture.bitsPerPixel <= 8 ? picture.colours : std::vector<pictures::Colour>{};
+    pixels_ = std::move(pixels);
+    width_ = picture.width;
+    height_ = picture.height;
+    description_ = picture.empty() ? std::string(emptyPictureDescription) : describePicture(name);
     pictureChanged_ = true;
 }
 
@@ -123,7 +83,12 @@ void WebWindow::showPicture(std::wstring_view pictureName)
     const std::string address = page::pictureAddress(text::utf8(pictureName));
     const std::optional<std::vector<std::uint8_t>> file = page::fetchFile(address);
     if (!file) throw pictures::PictureError(pictures::error_text::cannotOpen(text::fromUtf8(address)));
-    setPicture(pictures::readBitmap(*file), pictureName);
+    try {
+        setPicture(pictures::readBitmap(*file), pictureName);
+    } catch (const std::bad_alloc&) {
+        // As where the system cannot make the bitmap and gives no error code.
+        throw pictures::PictureError(std::wstring(pictures::error_text::invalidBitmap));
+    }
 }
 
 void WebWindow::stamp(std::wstring_view text, int points)
@@ -132,7 +97,7 @@ void WebWindow::stamp(std::wstring_view text, int points)
     const std::uint32_t ink = nearestColour(colours_, 0x000000);
     const std::uint32_t paper = nearestColour(colours_, 0xFFFFFF);
     page::stampText(pixels_.data(), width_, height_, text::utf8(text), pointsToPixels(points), ink, paper);
-    description_ += "、「" + text::utf8(text) + "」の文字";
+    description_ += describeStamp(text);
     pictureChanged_ = true;
 }
 
@@ -166,7 +131,7 @@ void WebWindow::paint()
         page::paintPicture(pixels_.data(), width_, height_, description_);
         pictureChanged_ = false;
     }
-    page::ButtonLook looks[std::size(play::allButtons)];
+    page::ButtonLooks looks;
     for (Button b : play::allButtons) {
         page::ButtonLook& look = looks[static_cast<std::size_t>(b)];
         look.visible = buttons_.visible(b);

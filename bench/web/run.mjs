@@ -1,0 +1,290 @@
+// The browser version in headless chromium, each figure against a reference
+// measured in the same run, rounds interleaved, medians taken:
+//   - the arrival, from the click to しかる visible, against a bare loop in the
+//     same page that waits 10 ms and draws a frame loaded beforehand, 14 times;
+//   - one frame's fetch, decode and draw in the arrival, against fetch +
+//     createImageBitmap + drawImage of the same file;
+//   - from navigation to the start picture painted, against a bare page that
+//     paints one canvas from an inline script, served the same way;
+//   - the page, its scripts and its module, gzip-compressed.
+//
+//   node bench/web/run.mjs [BUILD_WEB_DIR] [ROUNDS]
+import { chromium } from '@playwright/test';
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, symlinkSync, copyFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
+import { freePort, launchOptions } from '../../tests/web/browser.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+const web = path.resolve(process.argv[2] ?? path.join(root, 'build/web'));
+const rounds = Number(process.argv[3] ?? 30);
+
+const median = (xs) => {
+    const s = [...xs].sort((a, b) => a - b);
+    const m = s.length >> 1;
+    return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
+};
+
+// One server for both pages: build/web as /web/, the bare page beside it.
+async function serve() {
+    const dir = mkdtempSync(path.join(tmpdir(), 'panyura-bench-'));
+    symlinkSync(web, path.join(dir, 'web'));
+    copyFileSync(path.join(here, 'bare.html'), path.join(dir, 'bare.html'));
+    const port = await freePort();
+    const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', dir, String(port)],
+        { stdio: 'ignore' });
+    const base = `http://127.0.0.1:${port}/`;
+    for (let i = 0; i < 100; ++i) {
+        try {
+            if ((await fetch(`${base}bare.html`)).ok) break;
+        } catch {
+            await new Promise((r) => setTimeout(r, 100));
+        }
+    }
+    return { base, stop: () => { server.kill(); rmSync(dir, { recursive: true, force: true }); } };
+}
+
+// In every page: the time of each fetch of a picture, of each timer, and of
+// each drawing into the picture canvas; and the paint that follows a drawing.
+function instrument() {
+    const log = [];
+    window.__bench = log;
+    const fetch = window.fetch;
+    window.fetch = function (input, init) {
+        log.push({ kind: 'fetch', url: String(input?.url ?? input), at: performance.now() });
+        return fetch.call(this, input, init);
+    };
+    const setTimeout = window.setTimeout;
+    window.setTimeout = function (callback, ms, ...args) {
+        const start = performance.now();
+        return setTimeout.call(this, (...a) => {
+            log.push({ kind: 'timer', ms, start, at: performance.now() });
+            return typeof callback === 'function' ? callback(...a) : undefined;
+        }, ms, ...args);
+    };
+    for (const name of ['putImageData', 'drawImage']) {
+        const draw = CanvasRenderingContext2D.prototype[name];
+        CanvasRenderingContext2D.prototype[name] = function (...args) {
+            const result = draw.apply(this, args);
+            if (this.canvas.id === 'picture') {
+                const entry = { kind: 'draw', at: performance.now(), painted: null };
+                log.push(entry);
+                requestAnimationFrame(() => { entry.painted = performance.now(); });
+            }
+            return result;
+        };
+    }
+}
+
+// The arrival: click to the moment the frame showing しかる begins.
+async function arrival(page) {
+    await page.evaluate(() => {
+        window.__arrival = {};
+        const button = document.getElementById('sikaru_b');
+        new MutationObserver(() => {
+            if (!button.hidden && !window.__arrival.visible) {
+                window.__arrival.visible = performance.now();
+                requestAnimationFrame(() => { window.__arrival.painted = performance.now(); });
+            }
+        }).observe(button, { attributes: true, attributeFilter: ['hidden'] });
+        addEventListener('pointerdown', (e) => { window.__arrival.clicked ??= e.timeStamp; }, { capture: true, once: true });
+    });
+    const box = await page.locator('#start_b').boundingBox();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    await page.waitForFunction(() => window.__arrival.painted !== undefined);
+    const a = await page.evaluate(() => window.__arrival);
+    return a.painted - a.clicked;
+}
+
+// The bare loop in the same page, started by a click the same way.
+async function bareLoop(page) {
+    await page.evaluate(async () => {
+        const canvas = document.createElement('canvas');
+        canvas.width = 150;
+        canvas.height = 150;
+        canvas.style.cssText = 'position: fixed; right: 0; bottom: 0; width: 300px; height: 300px; image-rendering: pixelated';
+        const shown = document.createElement('button');
+        shown.hidden = true;
+        shown.textContent = 'しかる';
+        const go = document.createElement('button');
+        go.textContent = 'go';
+        go.style.cssText = 'position: fixed; right: 0; top: 0; width: 80px; height: 40px';
+        document.body.append(canvas, shown, go);
+        const frame = await createImageBitmap(await (await fetch('cg/14.bmp', { cache: 'no-store' })).blob());
+        const context = canvas.getContext('2d');
+        window.__bare = {};
+        go.addEventListener('pointerdown', (e) => { window.__bare.clicked = e.timeStamp; });
+        go.addEventListener('click', async () => {
+            for (let n = 0; n < 14; ++n) {
+                await new Promise((resolve) => setTimeout(resolve, 10));
+                context.drawImage(frame, 0, 0);
+            }
+            shown.hidden = false;
+            requestAnimationFrame(() => { window.__bare.painted = performance.now(); });
+        });
+        window.__bareGo = go;
+    });
+    const box = await page.evaluate(() => {
+        const r = window.__bareGo.getBoundingClientRect();
+        return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    });
+    await page.mouse.click(box.x, box.y);
+    await page.waitForFunction(() => window.__bare.painted !== undefined);
+    return page.evaluate(() => window.__bare.painted - window.__bare.clicked);
+}
+
+// The frames of the last arrival: from the fetch of each to its drawing,
+// less any timer waited between the two.
+async function frameLoads(page) {
+    const log = await page.evaluate(() => window.__bench);
+    const times = [];
+    for (let i = 0; i < log.length; ++i) {
+        const e = log[i];
+        if (e.kind !== 'fetch' || !/(^|\/)cg\/\d+\.bmp$/.test(e.url)) continue;
+        const draw = log.slice(i + 1).find((x) => x.kind === 'draw');
+        if (!draw) continue;
+        const waited = log.filter((x) => x.kind === 'timer' && x.start >= e.at && x.at <= draw.at)
+            .reduce((sum, x) => sum + (x.at - x.start), 0);
+        times.push(draw.at - e.at - waited);
+    }
+    return times;
+}
+
+// The reference: the same files fetched, decoded by the browser, drawn.
+async function referenceLoads(page) {
+    return page.evaluate(async () => {
+        const canvas = document.createElement('canvas');
+        canvas.width = 150;
+        canvas.height = 150;
+        const context = canvas.getContext('2d');
+        const times = [];
+        for (let n = 1; n <= 14; ++n) {
+            const start = performance.now();
+            const response = await fetch(`cg/${n}.bmp`, { cache: 'no-store' });
+            const blob = await response.blob();
+            const fetched = performance.now();
+            const bitmap = await createImageBitmap(blob);
+            context.drawImage(bitmap, 0, 0);
+            times.push({ all: performance.now() - start, fetch: fetched - start });
+            bitmap.close();
+        }
+        return times;
+    });
+}
+
+// Navigation to the start picture painted, in a fresh context each time
+// (nothing cached): the frame after the first drawing into #picture.
+async function startUp(browser, url) {
+    const context = await browser.newContext();
+    try {
+        const page = await context.newPage();
+        await page.addInitScript(instrument);
+        await page.goto(url);
+        await page.waitForFunction(() => window.__bench.some((e) => e.kind === 'draw' && e.painted !== null));
+        return await page.evaluate(() => {
+            const parts = { painted: window.__bench.find((e) => e.kind === 'draw' && e.painted !== null).painted };
+            parts.drawn = window.__bench.find((e) => e.kind === 'draw').at;
+            for (const r of performance.getEntriesByType('resource')) parts[r.name.split('/').pop()] = r.responseEnd;
+            parts['index.html'] = performance.getEntriesByType('navigation')[0].responseEnd;
+            return parts;
+        });
+    } finally {
+        await context.close();
+    }
+}
+
+function sizes() {
+    const files = readdirSync(web).filter((f) => statSync(path.join(web, f)).isFile() && /\.(html|js|mjs|css|wasm)$/.test(f));
+    return files.map((f) => {
+        const bytes = readFileSync(path.join(web, f));
+        return { file: f, bytes: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
+    });
+}
+
+const row = (cells) => `| ${cells.join(' | ')} |`;
+const ms = (x) => x.toFixed(2);
+
+async function main() {
+    const server = await serve();
+    const browser = await chromium.launch(launchOptions);
+    try {
+        const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+        const page = await context.newPage();
+        await page.addInitScript(instrument);
+        const game = `${server.base}web/index.html?seed=1`;
+        const arrivals = [];
+        const bares = [];
+        const frames = [];
+        const references = [];
+        for (let i = 0; i < rounds; ++i) {
+            await page.goto(game);
+            await page.waitForSelector('main#window[data-busy="false"]');
+            const order = i % 2 ? ['bare', 'game'] : ['game', 'bare'];
+            for (const which of order) {
+                if (which === 'game') {
+                    await page.evaluate(() => { window.__bench.length = 0; });
+                    arrivals.push(await arrival(page));
+                    await page.waitForSelector('main#window[data-busy="false"]');
+                    frames.push(...await frameLoads(page));
+                } else {
+                    bares.push(await bareLoop(page));
+                }
+            }
+            references.push(...await referenceLoads(page));
+        }
+        await context.close();
+
+        const starts = [];
+        const bareStarts = [];
+        for (let i = 0; i < rounds; ++i) {
+            const order = i % 2 ? ['bare', 'game'] : ['game', 'bare'];
+            for (const which of order) {
+                if (which === 'game') starts.push(await startUp(browser, `${server.base}web/index.html?seed=1`));
+                else bareStarts.push((await startUp(browser, `${server.base}bare.html`)).painted);
+            }
+        }
+
+        const a = median(arrivals);
+        const b = median(bares);
+        const f = median(frames);
+        const r = median(references.map((x) => x.all));
+        const rf = median(references.map((x) => x.fetch));
+        const s = median(starts.map((x) => x.painted));
+        const t = median(bareStarts);
+        console.log(`Headless chromium ${await browser.version()}; medians of ${rounds} interleaved rounds`);
+        console.log();
+        console.log(row(['', 'page', 'reference', 'ratio', 'target']));
+        console.log(row(['---', '---:', '---:', '---:', '---:']));
+        console.log(row(['arrival: click to しかる painted; ref.: bare loop of 14 × (10 ms, draw)', `${ms(a)} ms`,
+            `${ms(b)} ms`, (a / b).toFixed(3), '≤ 1.05']));
+        console.log(row([`one frame: fetch, decode, draw (${frames.length} frames); ref.: fetch + createImageBitmap + drawImage`,
+            `${ms(f)} ms`, `${ms(r)} ms`, (f / r).toFixed(3), '≤ 1.0']));
+        console.log(row(['navigation to the start picture painted; ref.: bare page with one canvas', `${ms(s)} ms`,
+            `${ms(t)} ms`, (s / t).toFixed(3), '≤ 1.3']));
+        const list = sizes();
+        const total = list.reduce((n, x) => n + x.gzip, 0);
+        console.log(row([`page, scripts and module, gzip -9 (${list.map((x) => `${x.file} ${(x.gzip / 1024).toFixed(1)}`)
+            .join(', ')})`, `${(total / 1024).toFixed(1)} KB`, '100 KB', (total / 102400).toFixed(3), '≤ 1.0']));
+        console.log();
+        const parts = Object.keys(starts[0]).filter((k) => k !== 'painted')
+            .map((k) => [k, median(starts.map((x) => x[k] ?? NaN))]).sort((x, y) => x[1] - y[1]);
+        console.log(`Start-up of the page, medians from navigation: ${parts.map(([k, v]) => `${k} done ${ms(v)} ms`)
+            .join(', ')}, painted ${ms(s)} ms; bare page painted ${ms(t)} ms`);
+        console.log(`One frame, 90th percentile: page ${ms(percentile(frames, 0.9))} ms, reference ${ms(percentile(references.map((x) => x.all), 0.9))} ms; `
+            + `the reference's fetch alone (to the whole body): median ${ms(rf)} ms, 14 of them ${ms(14 * rf)} ms`);
+    } finally {
+        await browser.close();
+        server.stop();
+    }
+}
+
+function percentile(xs, p) {
+    const s = [...xs].sort((x, y) => x - y);
+    return s[Math.min(s.length - 1, Math.floor(p * s.length))];
+}
+
+await main();

@@ -1,0 +1,45 @@
+// What assistive technology sees: the page's language and title, the window
+// named by its caption, the buttons by their captions with the hidden ones
+// out of the tree, and the picture as an image described in Japanese.
+import { test, expect } from '@playwright/test';
+import { writeFileSync } from 'node:fs';
+import { caption, captions, click, idle, mainWindow, openGame, states, tabOrder, title } from './panyura.mjs';
+
+const japanese = /[\u3040-\u30ff\u4e00-\u9fff]/;
+
+test('the page: Japanese, titled ぱにゅら, sized for a phone', async ({ page }) => {
+    await openGame(page, { seed: 1 });
+    await expect(page.locator('html')).toHaveAttribute('lang', 'ja');
+    await expect(page).toHaveTitle(title);
+    await expect(page.locator('meta[name="viewport"]')).toHaveAttribute('content', /width=device-width/);
+    await expect(page.getByRole('main', { name: caption, exact: true })).toHaveCount(1);
+    await expect(page.getByRole('button', { name: '閉じる', exact: true })).toHaveCount(1);
+});
+
+test('in each state only the visible buttons are in the tree, named by their captions', async ({ page }, testInfo) => {
+    await openGame(page, { seed: 1 });
+    const labels = [];
+    for (const [state, next] of [['Waiting', 'start_b'], ['Arrived', 'sikaru_b'], ['Scolded', 'yameru_b'],
+        ['Answered', null]]) {
+        for (const id of tabOrder) {
+            const visible = states[state].includes(id);
+            const button = page.getByRole('button', { name: captions[id], exact: true });
+            await expect(button, `${captions[id]} in ${state}`).toHaveCount(visible ? 1 : 0);
+            if (visible) await expect(button).toHaveId(id);
+            else await expect(page.locator(`#${id}`)).toHaveAttribute('hidden', '');
+        }
+        const picture = page.getByRole('img');
+        await expect(picture).toHaveCount(1);
+        await expect(picture).toHaveId('picture');
+        const label = await picture.getAttribute('aria-label');
+        expect(label, `the picture's label in ${state}`).toMatch(japanese);
+        labels.push(label);
+        writeFileSync(testInfo.outputPath(`${state}.aria.yml`), await mainWindow(page).ariaSnapshot());
+        if (next) {
+            await click(page, next);
+            await idle(page);
+        }
+    }
+    // The label follows the picture: the empty scene, the last frame, a crying ムニョロ, the neutral picture.
+    expect(new Set(labels.slice(0, 3)).size, `labels: ${labels.join(' / ')}`).toBe(3);
+});

@@ -1,0 +1,354 @@
+// What the web tests share: opening the page, reading its state, the canvas
+// pixels and the reference pixels of the program's own bitmap reader, the
+// tones counted in the page, and a server of a test's own picture folder.
+import { expect } from '@playwright/test';
+import { execFileSync } from 'node:child_process';
+import { createServer } from 'node:http';
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const webDir = path.join(root, 'build/web');
+export const shippedPictures = path.join(root, 'cg');
+
+// The buttons in tab order, with their captions and the states they name.
+export const captions = {
+    start_b: 'ムニョロを呼ぶよ',
+    sikaru_b: 'しかる',
+    yameru_b: '何もしない',
+    yasa_b: 'やさしくする',
+    re_b: 'もう一度する',
+};
+export const tabOrder = Object.keys(captions);
+export const states = {
+    Waiting: ['start_b'],
+    Arrived: ['sikaru_b'],
+    Scolded: ['yameru_b', 'yasa_b'],
+    Answered: ['re_b'],
+    Empty: [],
+};
+export const caption = 'ぱにゅら　ムニョロとあそぼ';
+export const title = 'ぱにゅら';
+export const frames = Array.from({ length: 14 }, (_, i) => String(i + 1));
+
+// Points of the client area (designed pixels): the middle of each half of the
+// button row, and the one column that both answers share.
+export const row = { y: 329, left: 75, right: 225, middle: 150, shared: 152 };
+
+// Counts every tone the page starts and the AudioContexts it makes, noting
+// which boxes were open at that moment.
+export function countTones() {
+    window.__tones = [];
+    window.__audioContexts = 0;
+    const start = OscillatorNode.prototype.start;
+    OscillatorNode.prototype.start = function (...args) {
+        const open = [...document.querySelectorAll('dialog')].filter((d) => d.open).map((d) => d.id);
+        window.__tones.push({ at: performance.now(), open });
+        return start.apply(this, args);
+    };
+    for (const name of ['AudioContext', 'webkitAudioContext']) {
+        const Real = window[name];
+        if (!Real) continue;
+        window[name] = class extends Real {
+            constructor(...args) {
+                super(...args);
+                window.__audioContexts += 1;
+            }
+        };
+    }
+}
+
+export async function tones(page) {
+    return page.evaluate(() => window.__tones);
+}
+
+export async function toneCount(page) {
+    return page.evaluate(() => window.__tones.length);
+}
+
+// Opens the page with a seed and waits until it is idle in state Waiting.
+export async function openGame(page, { seed, base = '' } = {}) {
+    await page.addInitScript(countTones);
+    const query = seed === undefined ? '' : `?seed=${seed}`;
+    await page.goto(`${base}index.html${query}`);
+    await idle(page);
+    await expectState(page, 'Waiting');
+}
+
+export function mainWindow(page) {
+    return page.locator('main#window');
+}
+
+// Waits until every input is handled and painted.
+export async function idle(page) {
+    await expect(mainWindow(page)).toHaveAttribute('data-busy', 'false');
+}
+
+export async function visibleButtons(page) {
+    return page.evaluate((ids) => ids.filter((id) => {
+        const b = document.getElementById(id);
+        return b && !b.hidden;
+    }), tabOrder);
+}
+
+export async function expectState(page, state) {
+    await expect.poll(() => visibleButtons(page), { message: `state ${state}` }).toEqual(states[state]);
+}
+
+// The id of the button that shows the focus, checked against DOM focus.
+export async function focusedButton(page) {
+    return page.evaluate((ids) => {
+        const marked = ids.filter((id) => document.getElementById(id)?.classList.contains('focused'));
+        const active = document.activeElement && ids.includes(document.activeElement.id) ? document.activeElement.id : null;
+        return { marked, active };
+    }, tabOrder);
+}
+
+export async function expectFocus(page, id) {
+    await expect.poll(() => focusedButton(page), { message: `focus on ${id}` })
+        .toEqual(id ? { marked: [id], active: id } : { marked: [], active: null });
+}
+
+// A point of the client area in page coordinates, inside the designed pixel.
+export async function clientPoint(page, x, y) {
+    const box = await page.locator('#client').boundingBox();
+    return { x: box.x + x + 0.5, y: box.y + y + 0.5 };
+}
+
+export async function clickAt(page, x, y, options = {}) {
+    const p = await clientPoint(page, x, y);
+    await page.mouse.click(p.x, p.y, options);
+}
+
+export async function click(page, id) {
+    await page.locator(`#${id}`).click();
+}
+
+// The dialog that is open, if any: its id and its text.
+export async function openBox(page) {
+    return page.evaluate(() => {
+        const d = [...document.querySelectorAll('dialog')].find((e) => e.open);
+        return d ? { id: d.id, text: d.querySelector('p.text')?.textContent ?? null } : null;
+    });
+}
+
+export async function expectBox(page, id, text) {
+    await expect.poll(() => openBox(page), { message: `box ${id}` }).toEqual({ id, text });
+    await expect(page.locator(`dialog#${id}`)).toHaveJSProperty('open', true);
+    expect(await page.locator(`dialog#${id}`).evaluate((d) => d.matches(':modal'))).toBe(true);
+}
+
+export async function dismissBox(page, id, how = 'OK') {
+    const box = page.locator(`dialog#${id}`);
+    if (how === 'OK') await box.getByRole('button', { name: 'OK' }).click();
+    else if (how === 'close box') await box.locator('.caption .close').click();
+    else await page.keyboard.press(how);
+    await expect(box).toHaveJSProperty('open', false);
+}
+
+// The picture canvas's own pixels, as RGBA.
+export async function canvasPixels(page) {
+    const { width, height, base64 } = await page.evaluate(() => {
+        const canvas = document.getElementById('picture');
+        const { width, height } = canvas;
+        if (width === 0 || height === 0) return { width, height, base64: '' };
+        const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+        let text = '';
+        for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+        return { width, height, base64: btoa(text) };
+    });
+    return { width, height, rgba: Buffer.from(base64, 'base64') };
+}
+
+// Pixels as the program's own reader decodes a file: the native build's
+// picture-dump, as RGB. A failure gives the reader's error text instead.
+const dumpTool = process.env.PANYURA_PICTURE_DUMP ?? path.join(root, 'build/native/tools/picture-dump');
+const decoded = new Map();
+
+export function readerPixels(file) {
+    const key = `${file}:${statSync(file).mtimeMs}`;
+    if (decoded.has(key)) return decoded.get(key);
+    if (!existsSync(dumpTool)) throw new Error(`${dumpTool} is missing: build the native preset first`);
+    const dir = mkdtempSync(path.join(tmpdir(), 'panyura-dump-'));
+    try {
+        const out = path.join(dir, 'out.ppm');
+        let result;
+        try {
+            execFileSync(dumpTool, [file, out], { stdio: ['ignore', 'ignore', 'pipe'] });
+            result = parsePpm(readFileSync(out));
+        } catch (error) {
+            if (error.status !== 1) throw error;
+            result = { error: error.stderr.toString('utf8').trim() };
+        }
+        decoded.set(key, result);
+        return result;
+    } finally {
+        rmSync(dir, { recursive: true, force: true });
+    }
+}
+
+function parsePpm(bytes) {
+    // "P6\nW H\n255\n" then RGB rows, top first.
+    const header = bytes.subarray(0, 32).toString('latin1').match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+    if (!header) throw new Error('not a PPM from picture-dump');
+    return { width: Number(header[1]), height: Number(header[2]), rgb: bytes.subarray(header[0].length) };
+}
+
+// The built-in start picture, from the data the program is built with.
+export function startPicturePixels() {
+    const source = readFileSync(path.join(root, 'src/pictures/start_picture.inc'), 'utf8');
+    const width = Number(source.match(/width = (\d+);/)[1]);
+    const height = Number(source.match(/height = (\d+);/)[1]);
+    const colours = [...source.match(/colours\[\d+\]\[3\] = \{(.*)\};/)[1].matchAll(/\{(\d+), (\d+), (\d+)\}/g)]
+        .map((m) => [Number(m[1]), Number(m[2]), Number(m[3])]);
+    const indices = source.slice(source.indexOf('indices')).match(/\{[\d, ]+\}/g).slice(0, height)
+        .map((r) => r.slice(1, -1).split(',').map(Number));
+    const rgb = Buffer.alloc(width * height * 3);
+    indices.forEach((r, y) => r.forEach((index, x) => {
+        const c = colours[index] ?? [0, 0, 0];
+        rgb.set(c, (y * width + x) * 3);
+    }));
+    return { width, height, rgb };
+}
+
+// A copy of the shipped picture folder in the test's output, to change.
+export function pictureFolder(testInfo) {
+    const folder = testInfo.outputPath('cg');
+    mkdirSync(folder, { recursive: true });
+    for (const file of readdirSync(shippedPictures)) copyFileSync(path.join(shippedPictures, file), path.join(folder, file));
+    return folder;
+}
+
+export function pictureFile(name, folder = shippedPictures) {
+    return path.join(folder, `${name}.bmp`);
+}
+
+// The pixels that differ between the canvas and a reference, as a bounding box.
+function differences(canvas, reference) {
+    let box = null;
+    let count = 0;
+    for (let y = 0; y < reference.height; ++y) {
+        for (let x = 0; x < reference.width; ++x) {
+            const c = (y * reference.width + x) * 4;
+            const r = (y * reference.width + x) * 3;
+            const same = canvas.rgba[c] === reference.rgb[r] && canvas.rgba[c + 1] === reference.rgb[r + 1] &&
+                canvas.rgba[c + 2] === reference.rgb[r + 2] && canvas.rgba[c + 3] === 255;
+            if (same) continue;
+            ++count;
+            box = box ? { left: Math.min(box.left, x), top: Math.min(box.top, y), right: Math.max(box.right, x + 1),
+                bottom: Math.max(box.bottom, y + 1) } : { left: x, top: y, right: x + 1, bottom: y + 1 };
+        }
+    }
+    return { box, count };
+}
+
+export async function expectCanvasEquals(page, reference, what) {
+    const canvas = await canvasPixels(page);
+    expect({ width: canvas.width, height: canvas.height }, `${what}: canvas size`)
+        .toEqual({ width: reference.width, height: reference.height });
+    const { box, count } = differences(canvas, reference);
+    expect(count, `${what}: pixels that differ from the reader's, within ${JSON.stringify(box)}`).toBe(0);
+}
+
+// The canvas shows the shipped picture of that name.
+export async function expectPicture(page, name, what = name) {
+    await expectCanvasEquals(page, readerPixels(pictureFile(name)), what);
+}
+
+// The picture as the reader decodes it, with the stamp "コラ！" at the top
+// left: black text on an opaque white box the height of 8-point text, and
+// every other pixel unchanged.
+export async function expectStamped(page, reference, what) {
+    const canvas = await canvasPixels(page);
+    expect({ width: canvas.width, height: canvas.height }, `${what}: canvas size`)
+        .toEqual({ width: reference.width, height: reference.height });
+    const { box } = differences(canvas, reference);
+    expect(box, `${what}: a stamp`).not.toBeNull();
+    expect({ left: box.left, top: box.top }, `${what}: stamp at the top left`).toEqual({ left: 0, top: 0 });
+    expect(box.bottom, `${what}: stamp height`).toBeGreaterThanOrEqual(9);
+    expect(box.bottom, `${what}: stamp height`).toBeLessThanOrEqual(16);
+    expect(box.right, `${what}: stamp width`).toBeGreaterThanOrEqual(20);
+    expect(box.right, `${what}: stamp width`).toBeLessThanOrEqual(60);
+    let black = 0;
+    let white = 0;
+    const other = new Set();
+    for (let y = box.top; y < box.bottom; ++y) {
+        for (let x = box.left; x < box.right; ++x) {
+            const i = (y * canvas.width + x) * 4;
+            const [r, g, b] = canvas.rgba.subarray(i, i + 3);
+            if (r === 0 && g === 0 && b === 0) ++black;
+            else if (r === 255 && g === 255 && b === 255) ++white;
+            else other.add(`${r},${g},${b}`);
+        }
+    }
+    expect([...other], `${what}: colours in the stamp box other than black and white`).toEqual([]);
+    expect(black, `${what}: black text pixels`).toBeGreaterThan(15);
+    expect(white, `${what}: white box pixels`).toBeGreaterThan(black);
+}
+
+// Holds the page's first request of one picture until released.
+export async function holdPicture(page, name) {
+    let release;
+    const released = new Promise((resolve) => { release = resolve; });
+    let requested;
+    const held = new Promise((resolve) => { requested = resolve; });
+    let first = true;
+    await page.route(`**/cg/${name}.bmp`, async (route) => {
+        if (first) {
+            first = false;
+            requested();
+            await released;
+        }
+        await route.continue();
+    });
+    return { held, release };
+}
+
+// Saves a screenshot of the page with the test's output.
+export async function snap(page, testInfo, name) {
+    const file = testInfo.outputPath(`${name}.png`);
+    await page.screenshot({ path: file });
+    await testInfo.attach(name, { path: file, contentType: 'image/png' });
+}
+
+// A server of the page from build/web with a picture folder of the test's
+// own, read from disk at every request. Everything is sent cacheable for an
+// hour, so that only the page's own no-store keeps a picture fresh. It keeps
+// the paths requested, in order.
+export async function folderServer(pictures) {
+    const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
+        '.wasm': 'application/wasm', '.css': 'text/css', '.bmp': 'image/bmp', '.svg': 'image/svg+xml',
+        '.png': 'image/png', '.ico': 'image/x-icon' };
+    const requests = [];
+    const server = createServer((request, response) => {
+        const pathname = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+        requests.push(pathname);
+        const relative = path.normalize(pathname).replace(/^(\.\.[/\\])+/, '').replace(/^[/\\]+/, '');
+        const file = relative.startsWith('cg/') ? path.join(pictures, relative.slice(3))
+            : path.join(webDir, relative || 'index.html');
+        let body;
+        try {
+            body = readFileSync(file);
+        } catch {
+            response.writeHead(404, { 'Content-Type': 'text/plain' });
+            response.end('not found');
+            return;
+        }
+        response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
+            'Cache-Control': 'public, max-age=3600', 'Last-Modified': new Date(0).toUTCString() });
+        response.end(body);
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const base = `http://127.0.0.1:${server.address().port}/`;
+    return {
+        base,
+        requests,
+        pictureRequests: () => requests.filter((p) => p.startsWith('/cg/')).map((p) => p.slice(4, -4)),
+        close: () => new Promise((resolve) => {
+            server.closeAllConnections();
+            server.close(resolve);
+        }),
+    };
+}
