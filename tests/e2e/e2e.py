@@ -181,7 +181,21 @@ class Session:
         self.xdotool("mousemove", str(x), str(y), "click", "1")
 
     def key(self, name):
+        self.settle_keyboard_focus()
         self.xdotool("key", name)
+
+    def settle_keyboard_focus(self, timeout=3.0):
+        """Keys go to the X window that has the input focus. With no window manager the focus is
+        PointerRoot until Wine first gives it to its window, and a key sent then can be lost; so wait
+        for Wine to set it, and if it never does, give it to the Wine desktop ourselves."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            focus = subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True, text=True,
+                                   timeout=10)
+            if focus.returncode == 0 and focus.stdout.strip() not in ("", "0", "1"):
+                return
+            time.sleep(0.03)
+        self.xdotool("search", "--name", "^panyura - Wine desktop$", "windowfocus", "--sync")
 
     def screenshot(self, name):
         # Wine hands its pixels to X once the program is idle.
