@@ -271,14 +271,22 @@ def two_copies(session, args):
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         forms = wait_forms(f"{n + 1} window(s), each with only the call button",
                            lambda fs: len(fs) == n + 1 and all(f["visible"] and ids(f) == [START] for f in fs))
+        if n == 0:
+            first_pid = forms[0]["pid"]
     pids = [f["pid"] for f in forms]
     check(len(set(pids)) == 2, "two processes, each with its own main window")
     check(all(f["window"][:2] == [198, 107] for f in forms), "each window at (198, 107)")
     session.screenshot("two-copies")
 
-    # The copy on top is the one the click reaches; the other stays as it was.
-    front = next(f for f in forms if f["foreground"])
-    back = next(f for f in forms if not f["foreground"])
+    # The copy on top is the one the click reaches; the other stays as it was. The second copy
+    # may still be taking the foreground when its window shows, so it is made the front one and
+    # waited for: whatever it still has to do can only leave it there.
+    front_pid = next(pid for pid in pids if pid != first_pid)
+    check(ask(f"activate {front_pid}")["activated"], "the second copy brought to the front")
+    forms = wait_forms("the second copy in front",
+                       lambda fs: of(fs, front_pid)["foreground"] and not of(fs, first_pid)["foreground"])
+    front = of(forms, front_pid)
+    back = of(forms, first_pid)
     x, y = centre(next(b for b in front["buttons"] if b["id"] == START)["rect"])
     session.click(x, y)
     forms = wait_forms("the copy in front arrived", lambda fs: ids(of(fs, front["pid"])) == [SIKARU])
