@@ -89,6 +89,7 @@ std::optional<Button> ButtonRow::keyDown(Key key, Modifiers modifiers)
     case Key::up:
         if (focused_) focus(visibleAfter(from, -1));
         break;
+    case Key::escape:  // nothing: no button has an access key or a cancel role
     case Key::other:
         break;
     }

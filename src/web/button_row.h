@@ -10,7 +10,8 @@
 
 namespace panyura::web {
 
-enum class Key { other, enter, space, tab, left, up, right, down };
+// Numbered as page.js numbers them.
+enum class Key { other, enter, space, tab, left, up, right, down, escape };
 
 struct Modifiers {
     bool shift = false;

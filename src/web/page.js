@@ -8,8 +8,9 @@ var page = (function () {
   // Input types and keys, as page.h numbers them.
   var POINTER_DOWN = 0, POINTER_MOVE = 1, POINTER_UP = 2, POINTER_CANCEL = 3, KEY_DOWN = 4, KEY_UP = 5,
       ACTIVATE = 6, DEACTIVATE = 7, INVOKE = 8, CLOSE = 9;
-  var KEYS = { 'Enter': 1, ' ': 2, 'Tab': 3, 'ArrowLeft': 4, 'ArrowUp': 5, 'ArrowRight': 6, 'ArrowDown': 7 };
-  var SPACE = 2;
+  var KEYS = { 'Enter': 1, ' ': 2, 'Tab': 3, 'ArrowLeft': 4, 'ArrowUp': 5, 'ArrowRight': 6, 'ArrowDown': 7,
+               'Escape': 8 };
+  var ENTER = 1, SPACE = 2, TAB = 3, LEFT = 4, DOWN = 7, ESCAPE = 8;
 
   var main, client, canvas, picture, fonts = 'sans-serif', clientWidth = 0, clientHeight = 0;
   var buttons = [];
@@ -130,9 +131,10 @@ var page = (function () {
       }
       break;
     case 'keydown':
-      if (boxOpen || e.isComposing || e.metaKey || !KEYS[e.key]) return;
+      if (boxOpen) return boxKey(e);
+      if (e.isComposing || e.metaKey || !KEYS[e.key]) return;
       wakeAudio();
-      e.preventDefault();
+      if (KEYS[e.key] !== ESCAPE) e.preventDefault();
       post(KEY_DOWN, 0, 0, KEYS[e.key], modifiers(e));
       break;
     case 'keyup':
@@ -265,7 +267,37 @@ var page = (function () {
       dialog.querySelector('form > button').focus();
       // The error box sounds as the system's error box does.
       if (id === 'error') tone(330, 'triangle', 0.3, 0.15);
+      takeWaitingInput(dialog);
     });
+  }
+
+  // In a box the focus stays on its one button, OK, and Enter chooses it
+  // wherever the focus is; Space and Esc are the dialog's and the button's own.
+  function boxKey(e) {
+    var dialog = document.querySelector('dialog[open]'), ok = dialog && dialog.querySelector('form > button');
+    if (!ok || e.isComposing || e.metaKey) return;
+    var key = KEYS[e.key];
+    if (key === TAB || key >= LEFT && key <= DOWN) {
+      e.preventDefault();
+      ok.focus();
+    } else if (key === ENTER && document.activeElement !== ok) {
+      e.preventDefault();
+      dialog.close();
+    }
+  }
+
+  // A box's own loop takes the input that was waiting when it opened, as on
+  // Windows: keys go to the box, whose OK button has the focus, and presses
+  // on the window behind it are dropped. What comes after the box has closed
+  // stays for the window.
+  function takeWaitingInput(dialog) {
+    var spaceHeld = false;
+    while (queue.length && dialog.open) {
+      var input = queue.shift(), type = input[0], key = input[3];
+      if (type === KEY_DOWN && (key === ENTER || key === ESCAPE)) dialog.close();
+      else if (type === KEY_DOWN && key === SPACE) spaceHeld = true;
+      else if (type === KEY_UP && key === SPACE && spaceHeld) dialog.close();
+    }
   }
 
   function end() {
