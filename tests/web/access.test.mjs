@@ -13,6 +13,7 @@ test('the page: Japanese, titled ぱにゅら, sized for a phone', async ({ page
     await expect(page).toHaveTitle(title);
     await expect(page.locator('meta[name="viewport"]')).toHaveAttribute('content', /width=device-width/);
     await expect(page.getByRole('main', { name: caption, exact: true })).toHaveCount(1);
+    await expect(mainWindow(page).getByText(caption, { exact: true }), 'the caption bar').toBeVisible();
     await expect(page.getByRole('button', { name: '閉じる', exact: true })).toHaveCount(1);
 });
 
