@@ -72,12 +72,12 @@ void paintPicture(const std::uint8_t* rgba, int width, int height, const std::st
     panyura_paint_picture(rgba, width, height, description.c_str());
 }
 
-void paintButtons(const ButtonLook (&looks)[5], int focused, bool active)
+void paintButtons(const ButtonLooks& looks, int focused, bool active)
 {
-    int flags[5];
-    for (int i = 0; i < 5; ++i)
+    std::array<int, std::tuple_size_v<ButtonLooks>> flags;
+    for (std::size_t i = 0; i < looks.size(); ++i)
         flags[i] = (looks[i].visible ? 1 : 0) | (looks[i].outlined ? 2 : 0) | (looks[i].pressed ? 4 : 0);
-    panyura_paint_buttons(flags, focused, active ? 1 : 0);
+    panyura_paint_buttons(flags.data(), focused, active ? 1 : 0);
 }
 
 void stampText(std::uint8_t* rgba, int width, int height, const std::string& text, int pixels, std::uint32_t ink,

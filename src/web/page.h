@@ -1,6 +1,9 @@
 #pragma once
 // The page's side of the browser version (page.js): the calls the platform
 // layer makes into the page. Texts cross as UTF-8.
+#include "play.h"
+
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,7 +26,9 @@ struct ButtonLook {
     bool outlined = false;
     bool pressed = false;
 };
-void paintButtons(const ButtonLook (&looks)[5], int focused, bool active);
+// In tab order; `focused` is a tab index or -1.
+using ButtonLooks = std::array<ButtonLook, play::allButtons.size()>;
+void paintButtons(const ButtonLooks& looks, int focused, bool active);
 
 // Draws the text into the RGBA pixels at the top-left corner, in `ink` on an
 // opaque box of `paper` the size of the text (colours as 0xRRGGBB).

@@ -131,7 +131,7 @@ void WebWindow::paint()
         page::paintPicture(pixels_.data(), width_, height_, description_);
         pictureChanged_ = false;
     }
-    page::ButtonLook looks[std::size(play::allButtons)];
+    page::ButtonLooks looks;
     for (Button b : play::allButtons) {
         page::ButtonLook& look = looks[static_cast<std::size_t>(b)];
         look.visible = buttons_.visible(b);
