@@ -44,3 +44,14 @@ test('in each state only the visible buttons are in the tree, named by their cap
     // The label follows the picture: the empty scene, the last frame, a crying ムニョロ, the neutral picture.
     expect(new Set(labels.slice(0, 3)).size, `labels: ${labels.join(' / ')}`).toBe(3);
 });
+
+test('a button pressed by assistive technology, without a pointer, is clicked', async ({ page }) => {
+    await openGame(page, { seed: 1 });
+    // What a screen reader's activation sends: a click event with no pointer before it.
+    await page.locator('#start_b').evaluate((b) => b.click());
+    await idle(page);
+    await expect(page.getByRole('button', { name: captions.sikaru_b, exact: true })).toHaveCount(1);
+    await page.locator('#sikaru_b').evaluate((b) => b.click());
+    await idle(page);
+    await expect(page.getByRole('button', { name: captions.yameru_b, exact: true })).toHaveCount(1);
+});
