@@ -187,6 +187,7 @@ var page = (function () {
       b.classList.toggle('pressed', !!(look & 4));
       b.classList.toggle('focus-rect', active && i === focused);
     }
+    main.setAttribute('data-active', active ? 'true' : 'false');
     if (boxOpen || ended) return;
     if (focused >= 0) buttons[focused].focus({ preventScroll: true });
     else if (document.activeElement !== main) main.focus({ preventScroll: true });
