@@ -244,7 +244,7 @@ async function main() {
             const order = i % 2 ? ['bare', 'game'] : ['game', 'bare'];
             for (const which of order) {
                 if (which === 'game') starts.push(await startUp(browser, `${server.base}web/index.html?seed=1`));
-                else bareStarts.push((await startUp(browser, `${server.base}bare.html`)).painted);
+                else bareStarts.push(await startUp(browser, `${server.base}bare.html`));
             }
         }
 
@@ -254,7 +254,7 @@ async function main() {
         const r = median(references.map((x) => x.all));
         const rf = median(references.map((x) => x.fetch));
         const s = median(starts.map((x) => x.painted));
-        const t = median(bareStarts);
+        const t = median(bareStarts.map((x) => x.painted));
         console.log(`Headless chromium ${await browser.version()}; medians of ${rounds} interleaved rounds`);
         console.log();
         console.log(row(['', 'page', 'reference', 'ratio', 'target']));
@@ -273,7 +273,8 @@ async function main() {
         const parts = Object.keys(starts[0]).filter((k) => k !== 'painted')
             .map((k) => [k, median(starts.map((x) => x[k] ?? NaN))]).sort((x, y) => x[1] - y[1]);
         console.log(`Start-up of the page, medians from navigation: ${parts.map(([k, v]) => `${k} done ${ms(v)} ms`)
-            .join(', ')}, painted ${ms(s)} ms; bare page painted ${ms(t)} ms`);
+            .join(', ')}, painted ${ms(s)} ms; bare page: index.html done ${ms(median(bareStarts.map((x) => x['index.html'])))} ms, `
+            + `drawn ${ms(median(bareStarts.map((x) => x.drawn)))} ms, painted ${ms(t)} ms`);
         console.log(`One frame, 90th percentile: page ${ms(percentile(frames, 0.9))} ms, reference ${ms(percentile(references.map((x) => x.all), 0.9))} ms; `
             + `the reference's fetch alone (to the whole body): median ${ms(rf)} ms, 14 of them ${ms(14 * rf)} ms`);
     } finally {

@@ -13,6 +13,7 @@ test('the page: Japanese, titled ぱにゅら, sized for a phone', async ({ page
     await expect(page).toHaveTitle(title);
     await expect(page.locator('meta[name="viewport"]')).toHaveAttribute('content', /width=device-width/);
     await expect(page.getByRole('main', { name: caption, exact: true })).toHaveCount(1);
+    await expect(mainWindow(page).getByText(caption, { exact: true }), 'the caption bar').toBeVisible();
     await expect(page.getByRole('button', { name: '閉じる', exact: true })).toHaveCount(1);
 });
 
@@ -42,4 +43,15 @@ test('in each state only the visible buttons are in the tree, named by their cap
     }
     // The label follows the picture: the empty scene, the last frame, a crying ムニョロ, the neutral picture.
     expect(new Set(labels.slice(0, 3)).size, `labels: ${labels.join(' / ')}`).toBe(3);
+});
+
+test('a button pressed by assistive technology, without a pointer, is clicked', async ({ page }) => {
+    await openGame(page, { seed: 1 });
+    // What a screen reader's activation sends: a click event with no pointer before it.
+    await page.locator('#start_b').evaluate((b) => b.click());
+    await idle(page);
+    await expect(page.getByRole('button', { name: captions.sikaru_b, exact: true })).toHaveCount(1);
+    await page.locator('#sikaru_b').evaluate((b) => b.click());
+    await idle(page);
+    await expect(page.getByRole('button', { name: captions.yameru_b, exact: true })).toHaveCount(1);
 });

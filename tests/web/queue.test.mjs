@@ -58,7 +58,6 @@ const aheadOfBox = [
 ];
 for (const { input, steps, boxLeftOpen } of aheadOfBox) {
     test(`input queued ahead of a box goes to the box: ${input}`, async ({ page }) => {
-        test.fail(true, 'the page keeps such input for the window until the box is dismissed');
         await openGame(page, { seed: 6 });
         const frame = await holdPicture(page, '7');
         await click(page, 'start_b');
