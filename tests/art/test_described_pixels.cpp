@@ -56,6 +56,8 @@ TEST_CASE("start picture: size and colour table") {
 }
 
 TEST_CASE("start picture: every described region has its colours") {
+    // Laid out by hand: one case a line.
+    // clang-format off
     const Region regions[] = {
         {"blue wall", 0, 39, 0, 49, {blue}},
         {"row 40 left of the first bump", 40, 40, 0, 16, {blue}},
@@ -74,6 +76,7 @@ TEST_CASE("start picture: every described region has its colours") {
         {"pink object", 42, 48, 31, 39, {pink, dark_red, black, beige, light_grey}},
         {"right lobe under the object", 49, 49, 31, 33, {light_grey, black}},
     };
+    // clang-format on
     for (const Region& region : regions) {
         const std::string what = region.what;
         CAPTURE(what);
@@ -95,6 +98,8 @@ TEST_CASE("start picture: the shapes fill the described boxes") {
         int row, column;
         std::initializer_list<Colour> allowed;
     };
+    // Laid out by hand: one case a line.
+    // clang-format off
     const Edge edges[] = {
         {"left lobe reaches row 42", 42, 13, {black}},
         {"left lobe reaches column 6", 45, 6, {black}},
@@ -111,6 +116,7 @@ TEST_CASE("start picture: the shapes fill the described boxes") {
         {"object reaches column 31", 45, 31, {black}},
         {"object reaches column 39", 45, 39, {black}},
     };
+    // clang-format on
     for (const Edge& edge : edges) {
         const std::string what = edge.what;
         CAPTURE(what);
@@ -215,10 +221,13 @@ TEST_CASE("icon: file layout, standard palette and opaque mask") {
     CHECK(le(f, icon.image + 12, 2) == 1);
     CHECK(le(f, icon.image + 14, 2) == 4);
     CHECK(le(f, icon.image + 16, 4) == 0);  // uncompressed
+    // Laid out by hand: one case a line.
+    // clang-format off
     const std::array<Rgb, 16> vga{{{0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0},
                                    {0, 0, 128}, {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
                                    {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0},
                                    {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255}}};
+    // clang-format on
     for (std::size_t i = 0; i < 16; ++i) {
         CAPTURE(i);
         CHECK(icon.palette[i] == vga[i]);

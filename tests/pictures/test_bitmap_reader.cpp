@@ -73,6 +73,8 @@ std::vector<PixelForm> pixelForms()
     four.name = "4 bits";
     eight.name = "8 bits";
     auto word = [](int x, int y) { return static_cast<std::uint32_t>(x * 0x9E3779B1u ^ y * 0x7F4A7C15u ^ (x << 20)); };
+    // Laid out by hand: one case a line.
+    // clang-format off
     return {
         one, four, eight,
         {"16 bits, 5-5-5", 16, 0, {}, [=](int x, int y) { return word(x, y) & 0xFFFF; },
@@ -97,6 +99,7 @@ std::vector<PixelForm> pixelForms()
                         std::uint8_t(((v >> 20) & 0x3FF) >> 2)};
          }},
     };
+    // clang-format on
 }
 
 bmp_writer::File fileOf(const PixelForm& form, std::uint32_t headerSize, bool topDown)
@@ -129,11 +132,14 @@ TEST_CASE("every depth and form of pixel data, with each header and row order")
         std::uint32_t size;
         bool topDown;
     };
+    // Laid out by hand: one case a line.
+    // clang-format off
     const HeaderForm headers[] = {
         {"12-byte header", 12, false},       {"40-byte header", 40, false},  {"40-byte header, top-down", 40, true},
         {"52-byte header", 52, false},       {"108-byte header", 108, false}, {"124-byte header", 124, false},
         {"124-byte header, top-down", 124, true},
     };
+    // clang-format on
     for (const PixelForm& form : pixelForms()) {
         for (const HeaderForm& header : headers) {
             if (header.size == 12 && form.compression != 0) continue;  // that header has no compression field
@@ -157,6 +163,8 @@ TEST_CASE("what the window is given: plain rows GDI draws without masks")
         std::vector<std::uint8_t> pixels;
         int expectedBits;
     };
+    // Laid out by hand: one case a line.
+    // clang-format off
     const Case cases[] = {
         {1, 0, {}, 1},
         {4, 0, {}, 4},
@@ -169,6 +177,7 @@ TEST_CASE("what the window is given: plain rows GDI draws without masks")
         {32, 0, {}, 32},
         {32, 3, {}, 32},
     };
+    // clang-format on
     for (const Case& c : cases) {
         INFO("bits " << c.bitsPerPixel << ", compression " << c.compression);
         bmp_writer::File f;
@@ -292,6 +301,8 @@ TEST_CASE("the failures and their texts")
         std::vector<std::uint8_t> file;
         std::string text;
     };
+    // Laid out by hand: one case a line.
+    // clang-format off
     const Case cases[] = {
         {"the valid file itself", with([](auto&) {}), noError},
         {"shorter than the file header", cut(with([](auto&) {}), 13), streamRead},
@@ -326,6 +337,7 @@ TEST_CASE("the failures and their texts")
         {"the most negative width", with([](auto& f) { f.width = INT32_MIN; }), invalid},
         {"the most negative height", with([](auto& f) { f.height = INT32_MIN; }), invalid},
     };
+    // clang-format on
     for (const Case& c : cases) {
         INFO(std::string(c.name));
         CHECK(readError(c.file) == c.text);
@@ -341,6 +353,8 @@ TEST_CASE("sizes are bounded before anything large is allocated")
         std::uint16_t bitsPerPixel;
         std::string text;
     };
+    // Laid out by hand: one case a line.
+    // clang-format off
     const Case cases[] = {
         {"30000 x 30000 at 32 bits", 30000, 30000, 32, invalid},
         {"30000 x 30000 at 8 bits", 30000, 30000, 8, invalid},
@@ -355,6 +369,7 @@ TEST_CASE("sizes are bounded before anything large is allocated")
         {"16-bit pixels count as the 32-bit rows they become", 8192, 8193, 16, invalid},
         {"the largest dimensions, claimed by a tiny file", INT32_MAX, INT32_MAX, 24, invalid},
     };
+    // clang-format on
     for (const Case& c : cases) {
         INFO(std::string(c.name));
         bmp_writer::File f;
@@ -441,6 +456,8 @@ void checkRle(std::uint16_t bits, const RleCase& c)
 
 TEST_CASE("RLE8: runs, absolute runs, deltas, clipping and data cut short")
 {
+    // Laid out by hand: one case a line.
+    // clang-format off
     const RleCase cases[] = {
         {"runs, an odd absolute run with its padding, end of line, end of bitmap",
          {3, 5, 0, 3, 7, 8, 9, 0, 0, 0, 2, 1, 2, 2, 2, 3, 0, 0, 0, 1},
@@ -474,11 +491,14 @@ TEST_CASE("RLE8: runs, absolute runs, deltas, clipping and data cut short")
          {"555789", "112233", "000000", "000000"},
          true},
     };
+    // clang-format on
     for (const RleCase& c : cases) checkRle(8, c);
 }
 
 TEST_CASE("RLE4: nibble runs, absolute runs, clipping and data cut short")
 {
+    // Laid out by hand: one case a line.
+    // clang-format off
     const RleCase cases[] = {
         {"a run alternates its two nibbles",
          {5, 0x12, 0, 0, 3, 0x34, 0, 1},
@@ -500,5 +520,6 @@ TEST_CASE("RLE4: nibble runs, absolute runs, clipping and data cut short")
          {"12121", "34300", "00000"},
          true},
     };
+    // clang-format on
     for (const RleCase& c : cases) checkRle(4, c);
 }

@@ -42,6 +42,8 @@ struct Case {
 const std::set<Button> waiting{Button::start_b}, arrived{Button::sikaru_b},
     scolded{Button::yameru_b, Button::yasa_b}, answered{Button::re_b};
 
+// Laid out by hand: one case a line.
+// clang-format off
 const Case cases[] = {
     {"call: the fourteen frames in order, then scold", Button::start_b, waiting, {}, 0, arrival(), "sikaru_b"},
     {"call: first frame missing", Button::start_b, waiting, {}, 1, arrival(1), "none"},
@@ -76,6 +78,7 @@ const Case cases[] = {
     {"once more: farewell", Button::re_b, answered, {0}, 0,
      {"hide re_b", "draw 5 = 0", "beep", "message またアソボ♪ over none", "beep", "close"}, "none"},
 };
+// clang-format on
 
 }  // namespace
 
@@ -131,11 +134,14 @@ TEST_CASE("a whole game: waiting, arrived, scolded, answered, and round again un
     PlayCycle cycle(scene, random);
     cycle.FormCreate();
 
+    // Laid out by hand: one case a line.
+    // clang-format off
     const std::pair<Button, const char*> steps[] = {
         {Button::start_b, "sikaru_b"}, {Button::sikaru_b, "yameru_b,yasa_b"}, {Button::yasa_b, "re_b"},
         {Button::re_b, "start_b"},     {Button::start_b, "sikaru_b"},         {Button::sikaru_b, "yameru_b,yasa_b"},
         {Button::yameru_b, "re_b"},    {Button::re_b, "none"},
     };
+    // clang-format on
     const char* pictures[] = {"14", "sabi+stamp", "warau2", "warau2", "14", "naku2+stamp", "1", "1"};
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         CAPTURE(i);
