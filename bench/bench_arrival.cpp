@@ -68,11 +68,11 @@ void unwatch(std::size_t slot)
 
 // What the paints of one timed run show, per frame.
 struct Frames {
-    std::vector<double> gaps;      // from the end of one paint to the start of the next: load + pause
-    std::vector<double> paints;    // the paint itself
-    std::vector<double> periods;   // from one paint's end to the next one's end
-    std::vector<double> before;    // from the start of the run to the end of its first paint
-    std::vector<double> after;     // from the end of the last paint to the end of the run
+    std::vector<double> gaps;     // from the end of one paint to the start of the next: load + pause
+    std::vector<double> paints;   // the paint itself
+    std::vector<double> periods;  // from one paint's end to the next one's end
+    std::vector<double> before;   // from the start of the run to the end of its first paint
+    std::vector<double> after;    // from the end of the last paint to the end of the run
     void add(const std::vector<Paint>& p, double start, double end)
     {
         before.push_back(p.front().end - start);
@@ -184,7 +184,9 @@ int main()
             const pictures::Picture picture = pictures::loadPicture(name);
             tFile.push_back(nowMs() - start);
             start = nowMs();
-            { const pictures::PictureBitmap section(picture); }
+            {
+                const pictures::PictureBitmap section(picture);
+            }
             tSection.push_back(nowMs() - start);
             start = nowMs();
             form.showPicture(name);
@@ -214,8 +216,8 @@ int main()
     std::printf("%-46s %10s %10s\n", "arrival (cg: 14 frames 150x150 8-bit)", "ms", "ratio");
     std::printf("%-46s %10.2f\n", "floor: 14 pauses of 10 ms", floor);
     std::printf("%-46s %10.2f %10.3f  of the floor\n", "bare loop: 14 x (sleep 10 ms, repaint)", b, b / floor);
-    std::printf("%-46s %10.2f %10.3f  of the bare loop (%.3f of the floor)\n", "arrival: click to sikaru_b visible",
-                a, a / b, a / floor);
+    std::printf("%-46s %10.2f %10.3f  of the bare loop (%.3f of the floor)\n", "arrival: click to sikaru_b visible", a,
+                a / b, a / floor);
     std::printf("%-46s %10.3f %10.3f  of LoadImageW(LR_LOADFROMFILE | LR_CREATEDIBSECTION): %.3f\n",
                 "one frame alone: load (file to DIB section)", median(tLoad), median(tLoad) / median(tSystem),
                 median(tSystem));

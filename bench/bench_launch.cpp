@@ -292,7 +292,8 @@ int main(int argc, char** argv)
     if (game.ok) {
         std::printf("%-44s %10.2f %10.2f %+10.2f  MB (%d clicks, %d boxes)\n", "peak working set over a whole game",
                     game.peak / mb, referencePeak / mb,
-                    (static_cast<double>(game.peak) - static_cast<double>(referencePeak)) / mb, game.clicks, game.boxes);
+                    (static_cast<double>(game.peak) - static_cast<double>(referencePeak)) / mb, game.clicks,
+                    game.boxes);
     } else {
         std::printf("%-44s did not end with the farewell (%d clicks, %d boxes)\n", "whole game", game.clicks,
                     game.boxes);

@@ -58,7 +58,8 @@ int main(int argc, char** argv)
         std::size_t got = 0;
         for (const auto& sample : panyura::bench::makeSamples())
             if (sample.name == argv[2])
-                for (int i = std::atoi(argv[3]); i > 0; --i) got += panyura::pictures::readBitmap(sample.file).bits.size();
+                for (int i = std::atoi(argv[3]); i > 0; --i)
+                    got += panyura::pictures::readBitmap(sample.file).bits.size();
         return got == 0 ? 1 : 0;
     }
 
@@ -66,8 +67,8 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(folder);
     std::size_t sink = 0;
 
-    std::printf("%-18s %10s %10s %10s %10s %12s\n", "file (300x300)", "ours us", "stb us", "memcpy us",
-                "ours/stb", "ours/memcpy");
+    std::printf("%-18s %10s %10s %10s %10s %12s\n", "file (300x300)", "ours us", "stb us", "memcpy us", "ours/stb",
+                "ours/memcpy");
     double uncompressed8 = 0;
     for (const auto& sample : panyura::bench::makeSamples()) {
         const std::string path = (folder / (sample.name + ".bmp")).string();

@@ -27,9 +27,6 @@ inline double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-inline double maximum(const std::vector<double>& v)
-{
-    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
-}
+inline double maximum(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
 }  // namespace panyura::bench

@@ -18,8 +18,9 @@ bmp_writer::File base(std::uint16_t bits, std::uint32_t headerSize = 40, std::in
     if (bits <= 8)
         for (int i = 0; i < (1 << bits); ++i)
             f.colours.push_back({std::uint8_t(i * 3), std::uint8_t(255 - i), std::uint8_t(i * 7)});
-    f.pixels = bmp_writer::packRows(5, height < 0 ? -height : height, bits, height < 0,
-                                    [](int x, int y) { return std::uint32_t(x * 0x1F3 + y * 0x7A1 + x * y * 0x10101); });
+    f.pixels = bmp_writer::packRows(5, height < 0 ? -height : height, bits, height < 0, [](int x, int y) {
+        return std::uint32_t(x * 0x1F3 + y * 0x7A1 + x * y * 0x10101);
+    });
     return f;
 }
 

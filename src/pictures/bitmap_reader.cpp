@@ -67,7 +67,8 @@ void copyRows(std::span<const std::uint8_t> data, const Layout& layout, Picture&
         const std::uint64_t start = static_cast<std::uint64_t>(r) * stride;
         if (start >= data.size()) break;  // the rest stays zero
         std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(stride, data.size() - start));
-        if (length < stride && layout.bitsPerPixel >= 8) length -= length % (layout.bitsPerPixel / 8);  // a pixel cut short stays zero
+        if (length < stride && layout.bitsPerPixel >= 8)
+            length -= length % (layout.bitsPerPixel / 8);  // a pixel cut short stays zero
         std::memcpy(picture.bits.data() + pictureRow(layout, r) * stride, data.data() + start, length);
     }
 }
@@ -94,8 +95,8 @@ void convertToRgb32(std::span<const std::uint8_t> data, const Layout& layout, Pi
         if (start >= data.size()) break;
         const std::uint64_t available = std::min<std::uint64_t>(sourceStride, data.size() - start);
         // Whole pixels only: a pixel cut short stays zero.
-        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(
-            static_cast<std::uint64_t>(layout.width), available / pixelBytes));
+        const std::size_t count = static_cast<std::size_t>(
+            std::min<std::uint64_t>(static_cast<std::uint64_t>(layout.width), available / pixelBytes));
         const std::uint8_t* source = data.data() + start;
         std::uint8_t* target = picture.bits.data() + pictureRow(layout, r) * stride;
         if (plain) {
@@ -231,11 +232,19 @@ Picture decode(std::span<const std::uint8_t> file)
     const int bpp = layout.bitsPerPixel;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) failInvalid();
     switch (layout.compression) {
-    case compressionNone: break;
-    case compressionRle8: if (bpp != 8) failInvalid(); break;
-    case compressionRle4: if (bpp != 4) failInvalid(); break;
-    case compressionBitfields: if (bpp != 16 && bpp != 32) failInvalid(); break;
-    default: failInvalid();
+    case compressionNone:
+        break;
+    case compressionRle8:
+        if (bpp != 8) failInvalid();
+        break;
+    case compressionRle4:
+        if (bpp != 4) failInvalid();
+        break;
+    case compressionBitfields:
+        if (bpp != 16 && bpp != 32) failInvalid();
+        break;
+    default:
+        failInvalid();
     }
     if (layout.width < 0 || layout.width > maxDimension || layout.rows > maxDimension) failInvalid();
 
@@ -258,16 +267,18 @@ Picture decode(std::span<const std::uint8_t> file)
         layout.masks[2] = 0x001F;
     }
 
-    if (headerSize == 12) colourCount = bpp <= 8 ? 1u << bpp : 0;
-    else if (colourCount == 0 && bpp <= 8) colourCount = 1u << bpp;
+    if (headerSize == 12)
+        colourCount = bpp <= 8 ? 1u << bpp : 0;
+    else if (colourCount == 0 && bpp <= 8)
+        colourCount = 1u << bpp;
     if (colourCount > 256) failInvalid();
     const std::uint64_t entrySize = headerSize == 12 ? 3 : 4;
 
     const bool toRgb32 = bpp == 16 || layout.compression == compressionBitfields;
     Picture picture;
     picture.bitsPerPixel = toRgb32 ? 32 : bpp;
-    const std::uint64_t pixelBytes =
-        rowStride(layout.width, picture.bitsPerPixel) * static_cast<std::uint64_t>(layout.rows);
+    const std::uint64_t pixelBytes = rowStride(layout.width, picture.bitsPerPixel) *
+                                     static_cast<std::uint64_t>(layout.rows);
     if (pixelBytes > maxPixelBytes) failInvalid();
 
     need(colourCount * entrySize);
@@ -283,9 +294,12 @@ Picture decode(std::span<const std::uint8_t> file)
     picture.bits.assign(static_cast<std::size_t>(pixelBytes), 0);
 
     const std::span<const std::uint8_t> data = file.subspan(static_cast<std::size_t>(at));
-    if (toRgb32) convertToRgb32(data, layout, picture);
-    else if (layout.compression == compressionRle8 || layout.compression == compressionRle4) decodeRle(data, layout, picture);
-    else copyRows(data, layout, picture);
+    if (toRgb32)
+        convertToRgb32(data, layout, picture);
+    else if (layout.compression == compressionRle8 || layout.compression == compressionRle4)
+        decodeRle(data, layout, picture);
+    else
+        copyRows(data, layout, picture);
     return picture;
 }
 

@@ -18,17 +18,21 @@ Colour pixelColour(const Picture& picture, int x, int y)
     const std::uint8_t* row = picture.bits.data() + rowStart;
     const auto column = static_cast<std::size_t>(x);
 
-    auto indexed = [&](unsigned index) {
-        return index < picture.colours.size() ? picture.colours[index] : Colour{};
-    };
+    auto indexed = [&](unsigned index) { return index < picture.colours.size() ? picture.colours[index] : Colour{}; };
 
     switch (picture.bitsPerPixel) {
-    case 1: return indexed((row[column / 8] >> (7 - column % 8)) & 1u);
-    case 4: return indexed((row[column / 2] >> (column % 2 ? 0 : 4)) & 15u);
-    case 8: return indexed(row[column]);
-    case 24: return Colour{row[3 * column], row[3 * column + 1], row[3 * column + 2], 0};
-    case 32: return Colour{row[4 * column], row[4 * column + 1], row[4 * column + 2], 0};
-    default: return {};
+    case 1:
+        return indexed((row[column / 8] >> (7 - column % 8)) & 1u);
+    case 4:
+        return indexed((row[column / 2] >> (column % 2 ? 0 : 4)) & 15u);
+    case 8:
+        return indexed(row[column]);
+    case 24:
+        return Colour{row[3 * column], row[3 * column + 1], row[3 * column + 2], 0};
+    case 32:
+        return Colour{row[4 * column], row[4 * column + 1], row[4 * column + 2], 0};
+    default:
+        return {};
     }
 }
 

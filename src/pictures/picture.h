@@ -32,8 +32,8 @@ constexpr std::uint64_t rowStride(std::int64_t width, int bitsPerPixel)
 struct Picture {
     int width = 0;
     int height = 0;
-    int bitsPerPixel = 0;          // 1, 4, 8, 24 or 32; 0 for an empty picture
-    std::vector<Colour> colours;   // the colour table, at most 256 entries
+    int bitsPerPixel = 0;         // 1, 4, 8, 24 or 32; 0 for an empty picture
+    std::vector<Colour> colours;  // the colour table, at most 256 entries
     std::vector<std::uint8_t> bits;
 
     bool empty() const { return width == 0 || height == 0; }

@@ -41,7 +41,7 @@ private:
 
     std::vector<std::uint8_t> info_;  // BITMAPINFOHEADER, then the colour table
     win32::Bitmap bitmap_;
-    void* bits_ = nullptr;            // the DIB section's pixels, owned by it
+    void* bits_ = nullptr;  // the DIB section's pixels, owned by it
 };
 
 // The font of the stamp: regular weight, Shift-JIS character set, height

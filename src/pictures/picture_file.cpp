@@ -56,10 +56,7 @@ std::wstring executablePath()
     }
 }
 
-Picture loadPictureFile(const std::wstring& path)
-{
-    return readBitmap(readWholeFile(path));
-}
+Picture loadPictureFile(const std::wstring& path) { return readBitmap(readWholeFile(path)); }
 
 Picture loadPicture(std::wstring_view pictureName)
 {

@@ -52,8 +52,8 @@ inline constexpr bool buttonFontBold = true;
 inline constexpr std::wstring_view designedFace = L"ＭＳ Ｐゴシック";
 // Tried in this order where the designed face is not installed; the first
 // has the same glyph widths, the others at least show the Japanese captions.
-inline constexpr std::array<std::wstring_view, 5> substituteFaces{
-    L"IPAPGothic", L"Meiryo UI", L"Yu Gothic UI", L"MS UI Gothic", L"Noto Sans CJK JP"};
+inline constexpr std::array<std::wstring_view, 5> substituteFaces{L"IPAPGothic", L"Meiryo UI", L"Yu Gothic UI",
+                                                                  L"MS UI Gothic", L"Noto Sans CJK JP"};
 
 struct ButtonDefinition {
     Button button;

@@ -7,19 +7,21 @@
 
 namespace panyura::play {
 
-std::wstring_view caption(Button b)
-{
-    return definition(b).caption;
-}
+std::wstring_view caption(Button b) { return definition(b).caption; }
 
 std::string_view name(Button b)
 {
     switch (b) {
-    case Button::start_b: return "start_b";
-    case Button::sikaru_b: return "sikaru_b";
-    case Button::yameru_b: return "yameru_b";
-    case Button::yasa_b: return "yasa_b";
-    case Button::re_b: return "re_b";
+    case Button::start_b:
+        return "start_b";
+    case Button::sikaru_b:
+        return "sikaru_b";
+    case Button::yameru_b:
+        return "yameru_b";
+    case Button::yasa_b:
+        return "yasa_b";
+    case Button::re_b:
+        return "re_b";
     }
     return {};
 }
@@ -48,15 +50,12 @@ std::uint32_t timeOfDaySeed()
 
 std::wstring_view frameName(int n)
 {
-    static constexpr std::wstring_view names[arrivalFrames] = {
-        L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9", L"10", L"11", L"12", L"13", L"14"};
+    static constexpr std::wstring_view names[arrivalFrames] = {L"1", L"2", L"3",  L"4",  L"5",  L"6",  L"7",
+                                                               L"8", L"9", L"10", L"11", L"12", L"13", L"14"};
     return names[n - 1];
 }
 
-void PlayCycle::FormCreate()
-{
-    random_.seed(timeOfDaySeed());
-}
+void PlayCycle::FormCreate() { random_.seed(timeOfDaySeed()); }
 
 void PlayCycle::start_bClick()
 {
@@ -116,11 +115,21 @@ void PlayCycle::re_bClick()
 void PlayCycle::click(Button b)
 {
     switch (b) {
-    case Button::start_b: start_bClick(); break;
-    case Button::sikaru_b: sikaru_bClick(); break;
-    case Button::yameru_b: yameru_bClick(); break;
-    case Button::yasa_b: yasa_bClick(); break;
-    case Button::re_b: re_bClick(); break;
+    case Button::start_b:
+        start_bClick();
+        break;
+    case Button::sikaru_b:
+        sikaru_bClick();
+        break;
+    case Button::yameru_b:
+        yameru_bClick();
+        break;
+    case Button::yasa_b:
+        yasa_bClick();
+        break;
+    case Button::re_b:
+        re_bClick();
+        break;
     }
 }
 

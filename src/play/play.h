@@ -11,8 +11,8 @@ namespace panyura::play {
 
 // The five buttons, in tab order.
 enum class Button { start_b, sikaru_b, yameru_b, yasa_b, re_b };
-inline constexpr std::array allButtons{Button::start_b, Button::sikaru_b, Button::yameru_b,
-                                       Button::yasa_b, Button::re_b};
+inline constexpr std::array allButtons{Button::start_b, Button::sikaru_b, Button::yameru_b, Button::yasa_b,
+                                       Button::re_b};
 
 // The caption of a button, from the window's definition (form_definition.h).
 std::wstring_view caption(Button b);

@@ -28,10 +28,7 @@ std::optional<Button> ButtonRow::buttonAt(int x, int y) const
     return std::nullopt;
 }
 
-bool ButtonRow::inside(Button b, int x, int y) const
-{
-    return play::definition(b).rect.contains(x, y);
-}
+bool ButtonRow::inside(Button b, int x, int y) const { return play::definition(b).rect.contains(x, y); }
 
 std::optional<Button> ButtonRow::press(int x, int y)
 {
@@ -124,15 +121,9 @@ void ButtonRow::deactivate()
     cancelPress();
 }
 
-bool ButtonRow::outlined(Button b) const
-{
-    return focused_ == b || pressedLook(b) || (!active_ && lastFocused_ == b);
-}
+bool ButtonRow::outlined(Button b) const { return focused_ == b || pressedLook(b) || (!active_ && lastFocused_ == b); }
 
-bool ButtonRow::pressedLook(Button b) const
-{
-    return (mouseHeld_ == b && mouseInside_) || spaceHeld_ == b;
-}
+bool ButtonRow::pressedLook(Button b) const { return (mouseHeld_ == b && mouseInside_) || spaceHeld_ == b; }
 
 void ButtonRow::focus(std::optional<Button> b)
 {

@@ -32,8 +32,8 @@ void paintButtons(const ButtonLooks& looks, int focused, bool active);
 
 // Draws the text into the RGBA pixels at the top-left corner, in `ink` on an
 // opaque box of `paper` the size of the text (colours as 0xRRGGBB).
-void stampText(std::uint8_t* rgba, int width, int height, const std::string& text, int pixels,
-               std::uint32_t ink, std::uint32_t paper);
+void stampText(std::uint8_t* rgba, int width, int height, const std::string& text, int pixels, std::uint32_t ink,
+               std::uint32_t paper);
 
 // The absolute address of a picture file, relative to the page.
 std::string pictureAddress(const std::string& pictureName);
@@ -50,8 +50,18 @@ void end();
 
 // One piece of input, in the order it came.
 struct Input {
-    enum Type : std::int32_t { pointerDown, pointerMove, pointerUp, pointerCancel, keyDown, keyUp, activate,
-                               deactivate, invoke, close };
+    enum Type : std::int32_t {
+        pointerDown,
+        pointerMove,
+        pointerUp,
+        pointerCancel,
+        keyDown,
+        keyUp,
+        activate,
+        deactivate,
+        invoke,
+        close
+    };
     std::int32_t type = 0;
     std::int32_t x = 0;
     std::int32_t y = 0;

@@ -25,11 +25,20 @@ std::string escaped(std::string_view text)
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -39,8 +48,8 @@ std::string html(std::wstring_view text) { return escaped(text::utf8(text)); }
 
 std::string place(const play::Rect& r)
 {
-    return "left:" + std::to_string(r.left) + "px;top:" + std::to_string(r.top) + "px;width:" +
-           std::to_string(r.width()) + "px;height:" + std::to_string(r.height()) + "px";
+    return "left:" + std::to_string(r.left) + "px;top:" + std::to_string(r.top) +
+           "px;width:" + std::to_string(r.width()) + "px;height:" + std::to_string(r.height()) + "px";
 }
 
 std::string hex(const pictures::Colour& c)
@@ -101,9 +110,9 @@ bool printWindow()
     out += "<div id=\"client\">\n";
 
     const pictures::Picture& start = pictures::startPicture();
-    out += "<canvas id=\"picture\" role=\"img\" aria-label=\"" + escaped(web::startPictureDescription) +
-           "\" width=\"" + std::to_string(start.width) + "\" height=\"" + std::to_string(start.height) +
-           "\" style=\"" + place(play::designedPictureBox) + "\"";
+    out += "<canvas id=\"picture\" role=\"img\" aria-label=\"" + escaped(web::startPictureDescription) + "\" width=\"" +
+           std::to_string(start.width) + "\" height=\"" + std::to_string(start.height) + "\" style=\"" +
+           place(play::designedPictureBox) + "\"";
     if (!pixelAttributes(start, out)) {
         std::fputs("page_maker: the start picture has too many colours\n", stderr);
         return false;

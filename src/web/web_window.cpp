@@ -58,7 +58,8 @@ WebWindow::WebWindow()
 
 void WebWindow::setPicture(const pictures::Picture& picture, std::wstring_view name)
 {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(picture.width) *
+                                     static_cast<std::size_t>(picture.height) * 4);
     std::uint8_t* out = pixels.data();
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
@@ -163,22 +164,42 @@ void WebWindow::run(play::PlayCycle& cycle)
         const Modifiers modifiers{(input.modifiers & 1) != 0, (input.modifiers & 2) != 0, (input.modifiers & 4) != 0};
         std::optional<Button> clicked;
         switch (input.type) {
-        case Input::pointerDown: clicked = buttons_.press(input.x, input.y); break;
-        case Input::pointerMove: buttons_.move(input.x, input.y); break;
-        case Input::pointerUp: clicked = buttons_.release(input.x, input.y); break;
-        case Input::pointerCancel: buttons_.cancelPress(); break;
-        case Input::keyDown: clicked = buttons_.keyDown(static_cast<Key>(input.key), modifiers); break;
-        case Input::keyUp: clicked = buttons_.keyUp(static_cast<Key>(input.key)); break;
-        case Input::activate: buttons_.activate(); break;
-        case Input::deactivate: buttons_.deactivate(); break;
+        case Input::pointerDown:
+            clicked = buttons_.press(input.x, input.y);
+            break;
+        case Input::pointerMove:
+            buttons_.move(input.x, input.y);
+            break;
+        case Input::pointerUp:
+            clicked = buttons_.release(input.x, input.y);
+            break;
+        case Input::pointerCancel:
+            buttons_.cancelPress();
+            break;
+        case Input::keyDown:
+            clicked = buttons_.keyDown(static_cast<Key>(input.key), modifiers);
+            break;
+        case Input::keyUp:
+            clicked = buttons_.keyUp(static_cast<Key>(input.key));
+            break;
+        case Input::activate:
+            buttons_.activate();
+            break;
+        case Input::deactivate:
+            buttons_.deactivate();
+            break;
         case Input::invoke: {
             const auto b = static_cast<Button>(input.button);
-            if (input.button >= 0 && input.button < static_cast<int>(std::size(play::allButtons)) && buttons_.visible(b))
+            if (input.button >= 0 && input.button < static_cast<int>(std::size(play::allButtons)) &&
+                buttons_.visible(b))
                 clicked = b;
             break;
         }
-        case Input::close: close(); break;
-        default: break;
+        case Input::close:
+            close();
+            break;
+        default:
+            break;
         }
         if (clicked) click(cycle, *clicked);
     }

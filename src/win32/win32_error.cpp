@@ -8,8 +8,8 @@ std::wstring win32ErrorText(DWORD code)
 {
     std::wstring text = L"Win32 ｴﾗｰ。ｺｰﾄﾞ: " + std::to_wstring(static_cast<std::int32_t>(code)) + L".\n";
     wchar_t message[1024] = {};
-    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                                  message, static_cast<DWORD>(std::size(message)), nullptr);
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, message,
+                                  static_cast<DWORD>(std::size(message)), nullptr);
     while (length > 0 && (message[length - 1] == L'\r' || message[length - 1] == L'\n' || message[length - 1] == L' '))
         --length;
     text.append(message, length);
@@ -18,9 +18,6 @@ std::wstring win32ErrorText(DWORD code)
 
 Win32Error::Win32Error(DWORD code) : std::runtime_error("Win32 error"), code_(code), text_(win32ErrorText(code)) {}
 
-void throwLastError()
-{
-    throw Win32Error(GetLastError());
-}
+void throwLastError() { throw Win32Error(GetLastError()); }
 
 }  // namespace panyura::win32

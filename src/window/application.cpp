@@ -30,9 +30,12 @@ int startupShowRequest()
 int mainWindowShowCommand(int request)
 {
     switch (request) {
-    case SW_SHOWMINNOACTIVE: return SW_SHOWMINNOACTIVE;
-    case SW_SHOWMAXIMIZED: return SW_SHOWMAXIMIZED;
-    default: return SW_SHOWNORMAL;
+    case SW_SHOWMINNOACTIVE:
+        return SW_SHOWMINNOACTIVE;
+    case SW_SHOWMAXIMIZED:
+        return SW_SHOWMAXIMIZED;
+    default:
+        return SW_SHOWNORMAL;
     }
 }
 

@@ -44,10 +44,7 @@ ButtonRow::ButtonRow(HWND parent, const Places& places, HFONT font, ClickHandler
     }
 }
 
-ButtonRow::~ButtonRow()
-{
-    destroyButtons();
-}
+ButtonRow::~ButtonRow() { destroyButtons(); }
 
 void ButtonRow::create(const play::ButtonDefinition& definition, const RECT& place, HFONT font)
 {
@@ -93,10 +90,7 @@ int ButtonRow::indexOf(HWND window) const noexcept
 
 bool ButtonRow::isShown(HWND window) noexcept { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
-void ButtonRow::show(play::Button b) noexcept
-{
-    ShowWindow(button(b), SW_SHOWNA);
-}
+void ButtonRow::show(play::Button b) noexcept { ShowWindow(button(b), SW_SHOWNA); }
 
 void ButtonRow::hide(play::Button b) noexcept
 {

@@ -212,10 +212,7 @@ bool TForm1::realizePalette(bool background)
     return changed;
 }
 
-void TForm1::invalidatePicture()
-{
-    InvalidateRect(handle(), &layout_.pictureBox, FALSE);
-}
+void TForm1::invalidatePicture() { InvalidateRect(handle(), &layout_.pictureBox, FALSE); }
 
 void TForm1::showPicture(std::wstring_view pictureName)
 {
@@ -260,19 +257,10 @@ void TForm1::pause(int milliseconds)
     Sleep(static_cast<DWORD>(milliseconds));
 }
 
-void TForm1::beep()
-{
-    MessageBeep(0);
-}
+void TForm1::beep() { MessageBeep(0); }
 
-void TForm1::message(std::wstring_view text)
-{
-    showMessageDialog(handle(), text);
-}
+void TForm1::message(std::wstring_view text) { showMessageDialog(handle(), text); }
 
-void TForm1::close()
-{
-    DestroyWindow(handle());
-}
+void TForm1::close() { DestroyWindow(handle()); }
 
 }  // namespace panyura::window

@@ -12,10 +12,7 @@ RECT scaled(const RECT& r, int numerator, int denominator)
 
 }  // namespace
 
-int formFontHeightFor(int dpi)
-{
-    return MulDiv(designedFormFontHeight, dpi, designedDpi);
-}
+int formFontHeightFor(int dpi) { return MulDiv(designedFormFontHeight, dpi, designedDpi); }
 
 FormLayout layoutFor(int dpi, int measuredTextHeight)
 {

@@ -166,11 +166,11 @@ void showMessageDialog(HWND owner, std::wstring_view text)
     DialogTemplate box(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFOREGROUND, applicationTitle, 2);
     // The static carries the text as its window text, so screen readers read it.
     box.addItem(WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT | SS_NOPREFIX, messageTextId, staticAtom, text);
-    box.addItem(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, messageOkId, buttonAtom, play::okCaption);
+    box.addItem(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, messageOkId, buttonAtom,
+                play::okCaption);
 
     DialogState state{text, messageFont()};
-    DialogBoxIndirectParamW(GetModuleHandleW(nullptr), box.get(), owner, dialogProc,
-                            reinterpret_cast<LPARAM>(&state));
+    DialogBoxIndirectParamW(GetModuleHandleW(nullptr), box.get(), owner, dialogProc, reinterpret_cast<LPARAM>(&state));
 }
 
 }  // namespace panyura::window

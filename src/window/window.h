@@ -55,8 +55,8 @@ protected:
     {
         registerClass(instance);
         const std::wstring text(caption);
-        if (!CreateWindowExW(exStyle, T::className, text.c_str(), style, x, y, width, height, owner, nullptr,
-                             instance, static_cast<T*>(this)))
+        if (!CreateWindowExW(exStyle, T::className, text.c_str(), style, x, y, width, height, owner, nullptr, instance,
+                             static_cast<T*>(this)))
             win32::throwLastError();
     }
 

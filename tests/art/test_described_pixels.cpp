@@ -34,7 +34,8 @@ struct Region {
     std::initializer_list<Colour> allowed;
 };
 
-bool allowed_in(const Region& region, int colour) {
+bool allowed_in(const Region& region, int colour)
+{
     for (Colour c : region.allowed) {
         if (c == colour) return true;
     }
@@ -43,11 +44,12 @@ bool allowed_in(const Region& region, int colour) {
 
 }  // namespace
 
-TEST_CASE("start picture: size and colour table") {
+TEST_CASE("start picture: size and colour table")
+{
     CHECK(start::width == 50);
     CHECK(start::height == 50);
-    const std::array<Rgb, 6> expected{{{60, 125, 176}, {211, 179, 153}, {0, 0, 0},
-                                       {204, 204, 204}, {255, 153, 153}, {151, 41, 42}}};
+    const std::array<Rgb, 6> expected{
+        {{60, 125, 176}, {211, 179, 153}, {0, 0, 0}, {204, 204, 204}, {255, 153, 153}, {151, 41, 42}}};
     REQUIRE(std::size(start::colours) == expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         CAPTURE(i);
@@ -55,7 +57,8 @@ TEST_CASE("start picture: size and colour table") {
     }
 }
 
-TEST_CASE("start picture: every described region has its colours") {
+TEST_CASE("start picture: every described region has its colours")
+{
     // Laid out by hand: one case a line.
     // clang-format off
     const Region regions[] = {
@@ -90,7 +93,8 @@ TEST_CASE("start picture: every described region has its colours") {
     }
 }
 
-TEST_CASE("start picture: the shapes fill the described boxes") {
+TEST_CASE("start picture: the shapes fill the described boxes")
+{
     // What must lie on the edges of each box, so that the shapes are not
     // smaller than described.
     struct Edge {
@@ -125,7 +129,8 @@ TEST_CASE("start picture: the shapes fill the described boxes") {
     }
 }
 
-TEST_CASE("start picture: the shapes are outlined in black") {
+TEST_CASE("start picture: the shapes are outlined in black")
+{
     // No light-grey, pink or dark-red pixel touches the floor or the wall.
     for (int row = 42; row < 50; ++row) {
         for (int column = 0; column < 50; ++column) {
@@ -157,7 +162,8 @@ TEST_CASE("start picture: the shapes are outlined in black") {
 
 namespace {
 
-std::uint32_t le(const std::vector<unsigned char>& b, std::size_t at, int bytes) {
+std::uint32_t le(const std::vector<unsigned char>& b, std::size_t at, int bytes)
+{
     std::uint32_t v = 0;
     for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b.at(at + static_cast<std::size_t>(i));
     return v;
@@ -167,11 +173,12 @@ struct Icon {
     std::vector<unsigned char> file;
     std::size_t image = 0;  // offset of the BITMAPINFOHEADER
     std::array<Rgb, 16> palette{};
-    int pixels[32][32]{};   // palette index, row 0 at the top
+    int pixels[32][32]{};  // palette index, row 0 at the top
     bool mask_all_zero = true;
 };
 
-Icon read_icon() {
+Icon read_icon()
+{
     Icon icon;
     std::ifstream in(PANYURA_ICON_FILE, std::ios::binary);
     REQUIRE_MESSAGE(in, "cannot open " PANYURA_ICON_FILE);
@@ -204,7 +211,8 @@ enum Vga { k_black = 0, k_olive = 3, k_light_grey = 7, k_dark_grey = 8, k_yellow
 
 }  // namespace
 
-TEST_CASE("icon: file layout, standard palette and opaque mask") {
+TEST_CASE("icon: file layout, standard palette and opaque mask")
+{
     const Icon icon = read_icon();
     const auto& f = icon.file;
     CHECK(le(f, 0, 2) == 0);   // reserved
@@ -235,19 +243,22 @@ TEST_CASE("icon: file layout, standard palette and opaque mask") {
     CHECK(icon.mask_all_zero);
 }
 
-TEST_CASE("icon: ムニョロ on yellow, where described") {
+TEST_CASE("icon: ムニョロ on yellow, where described")
+{
     const Icon icon = read_icon();
     auto drawn = [&](int row, int column) { return icon.pixels[row][column] != k_yellow; };
 
-    SUBCASE("only the icon's colours are used") {
+    SUBCASE("only the icon's colours are used")
+    {
         for (const auto& row : icon.pixels) {
             for (int p : row) {
-                CHECK((p == k_black || p == k_olive || p == k_light_grey || p == k_dark_grey ||
-                       p == k_yellow || p == k_white));
+                CHECK((p == k_black || p == k_olive || p == k_light_grey || p == k_dark_grey || p == k_yellow ||
+                       p == k_white));
             }
         }
     }
-    SUBCASE("yellow corners, empty top two rows and bottom row") {
+    SUBCASE("yellow corners, empty top two rows and bottom row")
+    {
         for (int column = 0; column < 32; ++column) {
             CAPTURE(column);
             CHECK_FALSE(drawn(0, column));
@@ -257,19 +268,21 @@ TEST_CASE("icon: ムニョロ on yellow, where described") {
         CHECK_FALSE(drawn(30, 0));
         CHECK_FALSE(drawn(30, 31));
     }
-    SUBCASE("the head's pointed front is all that reaches the left edge, at rows 11 and 12") {
+    SUBCASE("the head's pointed front is all that reaches the left edge, at rows 11 and 12")
+    {
         for (int row = 0; row < 32; ++row) {
             CAPTURE(row);
             CHECK(drawn(row, 0) == (row == 11 || row == 12));
         }
     }
-    SUBCASE("each part occupies its rows") {
+    SUBCASE("each part occupies its rows")
+    {
         struct Part {
             const char* what;
             int top, bottom;
         };
-        for (const Part& part : {Part{"head", 2, 14}, Part{"prongs", 15, 21}, Part{"legs", 22, 27},
-                                 Part{"feet", 28, 30}}) {
+        for (const Part& part :
+             {Part{"head", 2, 14}, Part{"prongs", 15, 21}, Part{"legs", 22, 27}, Part{"feet", 28, 30}}) {
             const std::string what = part.what;
             CAPTURE(what);
             for (int row = part.top; row <= part.bottom; ++row) {
@@ -280,7 +293,8 @@ TEST_CASE("icon: ムニョロ on yellow, where described") {
             }
         }
     }
-    SUBCASE("a few olive specks on the head") {
+    SUBCASE("a few olive specks on the head")
+    {
         int olive = 0;
         for (int row = 2; row <= 14; ++row) {
             for (int column = 0; column < 32; ++column) olive += icon.pixels[row][column] == k_olive;
@@ -288,7 +302,8 @@ TEST_CASE("icon: ムニョロ on yellow, where described") {
         CHECK(olive >= 2);
         CHECK(olive <= 8);
     }
-    SUBCASE("the prongs point left around an open mouth") {
+    SUBCASE("the prongs point left around an open mouth")
+    {
         // Upper and lower prong reach near the left edge, with yellow between them.
         int prong_rows = 0, open_rows = 0;
         for (int row = 15; row <= 21; ++row) {
@@ -300,7 +315,8 @@ TEST_CASE("icon: ムニョロ on yellow, where described") {
         CHECK(prong_rows >= 2);
         CHECK(open_rows >= 1);
     }
-    SUBCASE("two thin legs") {
+    SUBCASE("two thin legs")
+    {
         for (int row = 22; row <= 27; ++row) {
             CAPTURE(row);
             int runs = 0, widest = 0, run = 0;
@@ -317,7 +333,8 @@ TEST_CASE("icon: ムニョロ on yellow, where described") {
             CHECK(widest <= 3);
         }
     }
-    SUBCASE("feet at rows 28 to 30: front foot columns 12-18, back foot columns 22-27") {
+    SUBCASE("feet at rows 28 to 30: front foot columns 12-18, back foot columns 22-27")
+    {
         struct Foot {
             const char* what;
             int left, right;

@@ -11,7 +11,10 @@ namespace {
 class Canvas {
 public:
     Canvas(int width, int height)
-        : width_(width), height_(height), dc_(nullptr), bitmap_(dibSection(dc_.get(), width, height, &bits_)),
+        : width_(width),
+          height_(height),
+          dc_(nullptr),
+          bitmap_(dibSection(dc_.get(), width, height, &bits_)),
           selected_(dc_.get(), bitmap_.get())
     {
     }
@@ -151,7 +154,8 @@ bool dottedRing(const Image& image, int inset)
     for (char which : {'t', 'r', 'b', 'l'}) {
         const auto pixels = side(image, inset, which);
         for (size_t i = 0; i + 1 < pixels.size(); ++i)
-            if ((pixels[i] == GetSysColor(COLOR_BTNFACE)) == (pixels[i + 1] == GetSysColor(COLOR_BTNFACE))) return false;
+            if ((pixels[i] == GetSysColor(COLOR_BTNFACE)) == (pixels[i + 1] == GetSysColor(COLOR_BTNFACE)))
+                return false;
     }
     return true;
 }

@@ -56,15 +56,15 @@ public:
     POINT centreOf(int tab) const;
 
     // What reached the window.
-    std::vector<int> clicks;         // tab index per BN_CLICKED
-    std::vector<int> doubleClicks;   // tab index per BN_DOUBLECLICKED (should stay empty)
-    std::vector<WPARAM> sysCommands; // SC_KEYMENU, SC_CLOSE ... (swallowed, never carried out)
+    std::vector<int> clicks;                // tab index per BN_CLICKED
+    std::vector<int> doubleClicks;          // tab index per BN_DOUBLECLICKED (should stay empty)
+    std::vector<WPARAM> sysCommands;        // SC_KEYMENU, SC_CLOSE ... (swallowed, never carried out)
     std::vector<WPARAM> buttonSysCommands;  // those a button sent itself (should stay empty)
 
     // The game's button changes on every click.
     bool playsGame = false;
-    bool scoldFails = false;      // sikaru_b's handler stops before changing buttons
-    bool scoldMessage = false;    // sikaru_b's handler ends in a modal box
+    bool scoldFails = false;              // sikaru_b's handler stops before changing buttons
+    bool scoldMessage = false;            // sikaru_b's handler ends in a modal box
     std::function<void()> duringArrival;  // called inside start_b's handler, before its pauses
     std::function<void()> whileBoxIsUp;   // called from a timer while the scold box is up
     bool boxTimedOut = false;             // the box had to be closed by the fallback

@@ -19,9 +19,15 @@ using Keys = std::vector<WORD>;
 void press(const Keys& chord)
 {
     switch (chord.size()) {
-    case 1: pressKeys({chord[0]}); break;
-    case 2: pressKeys({chord[0], chord[1]}); break;
-    default: FAIL("chords of one or two keys"); break;
+    case 1:
+        pressKeys({chord[0]});
+        break;
+    case 2:
+        pressKeys({chord[0], chord[1]});
+        break;
+    default:
+        FAIL("chords of one or two keys");
+        break;
     }
     pump(50);
 }
@@ -164,9 +170,17 @@ TEST_SUITE("keys")
     {
         TestForm form;
         std::vector<KeyCase> cases;
-        for (const Keys& keys : std::vector<Keys>{{VK_RETURN}, {VK_SPACE}, {VK_TAB}, {VK_SHIFT, VK_TAB},
-                                                   {VK_RIGHT}, {VK_LEFT}, {VK_UP}, {VK_DOWN}, {VK_ESCAPE},
-                                                   {'A'}, {VK_MENU, 'S'}})
+        for (const Keys& keys : std::vector<Keys>{{VK_RETURN},
+                                                  {VK_SPACE},
+                                                  {VK_TAB},
+                                                  {VK_SHIFT, VK_TAB},
+                                                  {VK_RIGHT},
+                                                  {VK_LEFT},
+                                                  {VK_UP},
+                                                  {VK_DOWN},
+                                                  {VK_ESCAPE},
+                                                  {'A'},
+                                                  {VK_MENU, 'S'}})
             cases.push_back({"key " + std::to_string(keys.back()), noButton, keys, {}, noButton});
         runKeyCases(form, {}, cases);
     }
@@ -294,7 +308,9 @@ TEST_SUITE("focus")
     {
         TestForm form;
         form.showOnly({});
-        { OtherWindow other; }
+        {
+            OtherWindow other;
+        }
         REQUIRE(activate(form.hwnd()));
         CHECK(focusedTab(form) == noButton);
     }

@@ -131,7 +131,8 @@ TEST_SUITE("looks")
         CHECK(dottedRing(printButton(f.button), 4));
     }
 
-    TEST_CASE("pressed by the mouse or by Space: flat face, shadow line inside the outline, caption one pixel right and down")
+    TEST_CASE(
+        "pressed by the mouse or by Space: flat face, shadow line inside the outline, caption one pixel right and down")
     {
         LookFixture f;
         f.focus();

@@ -15,12 +15,12 @@ struct Rgb {
 struct File {
     std::uint32_t headerSize = 40;  // 12, 40, or longer (52, 108, 124 ...)
     std::int32_t width = 0;
-    std::int32_t height = 0;        // negative: rows stored top row first
+    std::int32_t height = 0;  // negative: rows stored top row first
     std::uint16_t planes = 1;
     std::uint16_t bitsPerPixel = 24;
     std::uint32_t compression = 0;  // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
     std::uint32_t coloursUsed = 0;
-    std::vector<Rgb> colours;       // written as 3-byte entries after a 12-byte header, else 4-byte
+    std::vector<Rgb> colours;          // written as 3-byte entries after a 12-byte header, else 4-byte
     std::vector<std::uint32_t> masks;  // after a 40-byte header; inside a longer one at offset 40
     std::vector<std::uint8_t> pixels;  // the pixel data exactly as stored
 };
@@ -97,9 +97,15 @@ inline std::vector<std::uint8_t> packRows(int width, int height, int bitsPerPixe
         for (int x = 0; x < width; ++x) {
             const std::uint32_t v = value(x, y);
             switch (bitsPerPixel) {
-            case 1: row[x / 8] |= static_cast<std::uint8_t>((v & 1) << (7 - x % 8)); break;
-            case 4: row[x / 2] |= static_cast<std::uint8_t>((v & 15) << (x % 2 ? 0 : 4)); break;
-            case 8: row[x] = static_cast<std::uint8_t>(v); break;
+            case 1:
+                row[x / 8] |= static_cast<std::uint8_t>((v & 1) << (7 - x % 8));
+                break;
+            case 4:
+                row[x / 2] |= static_cast<std::uint8_t>((v & 15) << (x % 2 ? 0 : 4));
+                break;
+            case 8:
+                row[x] = static_cast<std::uint8_t>(v);
+                break;
             default:
                 for (int b = 0; b < bitsPerPixel / 8; ++b)
                     row[static_cast<std::size_t>(x) * (bitsPerPixel / 8) + b] = static_cast<std::uint8_t>(v >> (8 * b));

@@ -11,9 +11,9 @@
 
 using namespace panyura::pictures;
 using bmp_writer::Rgb;
+using panyura::text::utf8;
 using test_support::readError;
 using test_support::rgb;
-using panyura::text::utf8;
 
 // A picture error that escapes a test shows its text.
 REGISTER_EXCEPTION_TRANSLATOR(const PictureError& error) { return doctest::String(utf8(error.text()).c_str()); }
@@ -54,7 +54,7 @@ struct PixelForm {
     const char* name;
     std::uint16_t bitsPerPixel;
     std::uint32_t compression;
-    std::vector<std::uint32_t> masks;          // bit fields only
+    std::vector<std::uint32_t> masks;  // bit fields only
     std::function<std::uint32_t(int, int)> stored;
     std::function<Rgb(std::uint32_t)> colour;  // of a stored value
 };
@@ -64,7 +64,10 @@ const std::vector<Rgb> palette256 = test_support::distinctColours(256);
 std::vector<PixelForm> pixelForms()
 {
     auto indexed = [](int bits) {
-        return PixelForm{"", static_cast<std::uint16_t>(bits), 0, {},
+        return PixelForm{"",
+                         static_cast<std::uint16_t>(bits),
+                         0,
+                         {},
                          [bits](int x, int y) { return static_cast<std::uint32_t>(x * 3 + y * 5) % (1u << bits); },
                          [](std::uint32_t v) { return palette256[v]; }};
     };
@@ -219,8 +222,9 @@ TEST_CASE("colour table: the used count, or the full table when it is 0; at most
         f.coloursUsed = 1;
         f.colours = {{10, 20, 30}};
         f.pixels = {0, 200, 0, 0};
-        checkPixels(readBitmap(bmp_writer::write(f)), 2, 1,
-                    [](int x, int) { return x == 0 ? Rgb{10, 20, 30} : Rgb{0, 0, 0}; });
+        checkPixels(readBitmap(bmp_writer::write(f)), 2, 1, [](int x, int) {
+            return x == 0 ? Rgb{10, 20, 30} : Rgb{0, 0, 0};
+        });
     }
     SUBCASE("a table before 24-bit pixels is skipped and kept for the palette")
     {
@@ -247,8 +251,7 @@ TEST_CASE("colour table: the used count, or the full table when it is 0; at most
         f.coloursUsed = 4;
         f.colours = test_support::distinctColours(4);
         f.pixels = {0x50, 0, 0, 0};  // 0 1 0 1
-        checkPixels(readBitmap(bmp_writer::write(f)), 4, 1,
-                    [&](int x, int) { return f.colours[std::size_t(x % 2)]; });
+        checkPixels(readBitmap(bmp_writer::write(f)), 4, 1, [&](int x, int) { return f.colours[std::size_t(x % 2)]; });
     }
     SUBCASE("more than 256 entries are refused")
     {

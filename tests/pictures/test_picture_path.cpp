@@ -20,9 +20,9 @@ TEST_CASE("picture path: the exe's folder, then \\cg\\, the name and .bmp")
         {L"C:\\ぱにゅら フォルダ\\遊び 場\\panyura.exe", L"naku3", L"C:\\ぱにゅら フォルダ\\遊び 場\\\\cg\\naku3.bmp"},
         {L"\\\\server\\share\\p.exe", L"14", L"\\\\server\\share\\\\cg\\14.bmp"},
         {L"C:\\a.b\\panyura", L"sabi", L"C:\\a.b\\\\cg\\sabi.bmp"},
-        {L"/home/u/panyura.exe", L"komaru", L"/home/u/\\cg\\komaru.bmp"},      // either separator ends the folder
-        {L"C:\\x/y\\panyura.exe", L"1", L"C:\\x/y\\\\cg\\1.bmp"},             // the last one counts
-        {L"panyura.exe", L"1", L"\\cg\\1.bmp"},                               // no folder at all
+        {L"/home/u/panyura.exe", L"komaru", L"/home/u/\\cg\\komaru.bmp"},  // either separator ends the folder
+        {L"C:\\x/y\\panyura.exe", L"1", L"C:\\x/y\\\\cg\\1.bmp"},          // the last one counts
+        {L"panyura.exe", L"1", L"\\cg\\1.bmp"},                            // no folder at all
     };
     for (const Case& c : cases) {
         INFO(utf8(c.exe));

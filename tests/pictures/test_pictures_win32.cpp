@@ -23,8 +23,8 @@
 
 using namespace panyura::pictures;
 using bmp_writer::Rgb;
-using test_support::rgb;
 using panyura::text::utf8;
+using test_support::rgb;
 
 namespace fs = std::filesystem;
 
@@ -124,9 +124,12 @@ unsigned indexAt(const std::uint8_t* bits, std::size_t stride, int height, int b
 {
     const std::uint8_t* row = bits + std::size_t(height - 1 - y) * stride;
     switch (bitsPerPixel) {
-    case 1: return (row[x / 8] >> (7 - x % 8)) & 1u;
-    case 4: return (row[x / 2] >> (x % 2 ? 0 : 4)) & 15u;
-    default: return row[x];
+    case 1:
+        return (row[x / 8] >> (7 - x % 8)) & 1u;
+    case 4:
+        return (row[x / 2] >> (x % 2 ? 0 : 4)) & 15u;
+    default:
+        return row[x];
     }
 }
 
@@ -176,9 +179,13 @@ TEST_CASE("a DIB section of each depth holds the picture's size, colour table an
         f.compression = compression;
         if (bits <= 8) f.colours.assign(palette.begin(), palette.begin() + (1 << bits));
         if (compression == 3) f.masks = {0xF800, 0x07E0, 0x001F};
-        auto value = [bits](int x, int y) { return std::uint32_t(x * 37 + y * 101) * 0x01030507u % (bits >= 24 ? 0xFFFFFFu : (1u << bits)); };
-        if (compression == 1) f.pixels = {3, 7, 2, 9, 0, 0, 5, 200, 0, 1};
-        else f.pixels = bmp_writer::packRows(width, height, bits, false, value);
+        auto value = [bits](int x, int y) {
+            return std::uint32_t(x * 37 + y * 101) * 0x01030507u % (bits >= 24 ? 0xFFFFFFu : (1u << bits));
+        };
+        if (compression == 1)
+            f.pixels = {3, 7, 2, 9, 0, 0, 5, 200, 0, 1};
+        else
+            f.pixels = bmp_writer::packRows(width, height, bits, false, value);
         return readBitmap(bmp_writer::write(f));
     };
     struct Case {
@@ -186,11 +193,9 @@ TEST_CASE("a DIB section of each depth holds the picture's size, colour table an
         Picture picture;
     };
     const Case cases[] = {
-        {"1 bit", file(1, 0, 19, 5)},     {"4 bits", file(4, 0, 19, 5)},
-        {"8 bits", file(8, 0, 19, 5)},    {"RLE8", file(8, 1, 19, 5)},
-        {"16 bits", file(16, 0, 19, 5)},  {"16-bit fields", file(16, 3, 19, 5)},
-        {"24 bits", file(24, 0, 19, 5)},  {"32 bits", file(32, 0, 19, 5)},
-        {"the start picture", startPicture()},
+        {"1 bit", file(1, 0, 19, 5)},    {"4 bits", file(4, 0, 19, 5)},   {"8 bits", file(8, 0, 19, 5)},
+        {"RLE8", file(8, 1, 19, 5)},     {"16 bits", file(16, 0, 19, 5)}, {"16-bit fields", file(16, 3, 19, 5)},
+        {"24 bits", file(24, 0, 19, 5)}, {"32 bits", file(32, 0, 19, 5)}, {"the start picture", startPicture()},
         {"an empty picture", Picture{}},
     };
     for (const Case& c : cases) {
@@ -356,9 +361,12 @@ TEST_CASE("stamp in a 24-bit picture: dark text on a white box at the top left, 
                 const std::uint8_t* p = bits + std::size_t(height - 1 - y) * stride + std::size_t(x) * 3;
                 const Rgb colour{p[2], p[1], p[0]};
                 if (x < extent.cx && y < extent.cy) {
-                    if (colour == Rgb{255, 255, 255}) ++paper;
-                    else if (colour == Rgb{0, 0, 0}) ++text;
-                    else ++other;
+                    if (colour == Rgb{255, 255, 255})
+                        ++paper;
+                    else if (colour == Rgb{0, 0, 0})
+                        ++text;
+                    else
+                        ++other;
                 } else {
                     outsideChanged += colour != background;
                 }
@@ -378,9 +386,9 @@ TEST_CASE("stamp in a picture with a colour table: its own nearest entries, no n
 {
     // No entry is pure white or black; entry 9 is nearest white, entry 4 nearest black.
     const std::vector<Rgb> table16 = {
-        {200, 30, 30}, {30, 200, 30}, {30, 30, 200}, {120, 120, 40}, {40, 30, 35},  {230, 120, 200},
-        {90, 200, 200}, {160, 80, 20}, {100, 100, 100}, {245, 240, 230}, {200, 200, 60}, {70, 20, 120},
-        {20, 90, 60},  {180, 180, 220}, {140, 60, 90},  {60, 140, 140},
+        {200, 30, 30},  {30, 200, 30},   {30, 30, 200},   {120, 120, 40},  {40, 30, 35},   {230, 120, 200},
+        {90, 200, 200}, {160, 80, 20},   {100, 100, 100}, {245, 240, 230}, {200, 200, 60}, {70, 20, 120},
+        {20, 90, 60},   {180, 180, 220}, {140, 60, 90},   {60, 140, 140},
     };
     struct Case {
         int bits;

@@ -33,7 +33,8 @@ TEST_CASE("start picture: 50 x 50 at 8 bits, the six colours first in a 256-entr
     // Bottom-up rows: the first stored row is the bottom one.
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 50; ++x)
-            REQUIRE(picture.bits[std::size_t(49 - y) * 52 + std::size_t(x)] == panyura::start_picture_data::indices[y][x]);
+            REQUIRE(picture.bits[std::size_t(49 - y) * 52 + std::size_t(x)] ==
+                    panyura::start_picture_data::indices[y][x]);
 }
 
 TEST_CASE("start picture: the empty scene")

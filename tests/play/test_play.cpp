@@ -39,8 +39,8 @@ struct Case {
     std::string visibleAfter;
 };
 
-const std::set<Button> waiting{Button::start_b}, arrived{Button::sikaru_b},
-    scolded{Button::yameru_b, Button::yasa_b}, answered{Button::re_b};
+const std::set<Button> waiting{Button::start_b}, arrived{Button::sikaru_b}, scolded{Button::yameru_b, Button::yasa_b},
+    answered{Button::re_b};
 
 // Laid out by hand: one case a line.
 // clang-format off
@@ -202,10 +202,7 @@ TEST_CASE("draws stay in range and one seed replays the same game")
     }
 }
 
-TEST_CASE("the seed is the time of day in milliseconds")
-{
-    CHECK(timeOfDaySeed() < 24u * 60 * 60 * 1000);
-}
+TEST_CASE("the seed is the time of day in milliseconds") { CHECK(timeOfDaySeed() < 24u * 60 * 60 * 1000); }
 
 TEST_CASE("captions and picture names")
 {

@@ -58,8 +58,8 @@ std::string forms()
                        ",\"rect\":" + json(br) + "}";
         }
         const DWORD process = processOf(form);
-        out += std::string(out.empty() ? "" : ",") + "{\"pid\":" + std::to_string(process) +
-               ",\"window\":" + json(r) + ",\"visible\":" + (IsWindowVisible(form) ? "true" : "false") +
+        out += std::string(out.empty() ? "" : ",") + "{\"pid\":" + std::to_string(process) + ",\"window\":" + json(r) +
+               ",\"visible\":" + (IsWindowVisible(form) ? "true" : "false") +
                ",\"foreground\":" + (form == foreground ? "true" : "false") + ",\"buttons\":[" + buttons +
                "],\"boxes\":" + boxesOf(process, windows) + "}";
     }

@@ -48,7 +48,10 @@ const fs::path& folder()
 fs::path originals() { return folder() / L"pictures"; }
 fs::path pictureFile(const std::wstring& name) { return folder() / L"cg" / (name + L".bmp"); }
 // The path as the program builds it, with both separators before "cg".
-std::wstring pathAsBuilt(const std::wstring& name) { return window_testing::programFolder() + L"\\cg\\" + name + L".bmp"; }
+std::wstring pathAsBuilt(const std::wstring& name)
+{
+    return window_testing::programFolder() + L"\\cg\\" + name + L".bmp";
+}
 
 std::vector<std::uint8_t> readFile(const fs::path& path)
 {
@@ -110,8 +113,8 @@ public:
     {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
         HANDLE childIn = nullptr, childOut = nullptr, toChild = nullptr, fromChild = nullptr;
-        const bool piped =
-            CreatePipe(&childIn, &toChild, &inherit, 0) && CreatePipe(&fromChild, &childOut, &inherit, 0);
+        const bool piped = CreatePipe(&childIn, &toChild, &inherit, 0) &&
+                           CreatePipe(&fromChild, &childOut, &inherit, 0);
         // The child's ends close when the constructor ends: the child has its own copies.
         const win32::KernelHandle childInput(childIn), childOutput(childOut);
         toChild_.reset(toChild);
@@ -163,9 +166,9 @@ private:
 
 // What a row expects to see once the broken file is asked for.
 enum class Shows {
-    error,         // the error box with the kind's text; the handler stops there
-    nothing,       // no error; the box draws nothing (the window background), not even the stamp
-    bottomHalf,    // no error; the magenta bottom half, the missing top half blank (black)
+    error,       // the error box with the kind's text; the handler stops there
+    nothing,     // no error; the box draws nothing (the window background), not even the stamp
+    bottomHalf,  // no error; the magenta bottom half, the missing top half blank (black)
 };
 
 struct Kind {
@@ -173,7 +176,7 @@ struct Kind {
     std::function<void(const fs::path& file, Holder& holder)> make;
     Shows shows;
     std::function<std::wstring(const std::wstring& name)> text;  // the error box's text, full stop included
-    bool bigClaim = false;  // must be refused without a large allocation
+    bool bigClaim = false;                                       // must be refused without a large allocation
 };
 
 std::wstring cannotOpen(const std::wstring& name) { return L"ﾌｧｲﾙ " + pathAsBuilt(name) + L" は開けません."; }
@@ -383,8 +386,9 @@ void frameRow(Row& row, int frame)
     REQUIRE(errorBoxCame(row, game.handle()));
     CHECK(game.visible().empty());
     CHECK(IsWindowEnabled(game.handle()));
-    const Capture expected =
-        frame == 1 ? before : reference([&](window::TForm1& f) { f.showPicture(play::frameName(frame - 1)); });
+    const Capture expected = frame == 1
+                                 ? before
+                                 : reference([&](window::TForm1& f) { f.showPicture(play::frameName(frame - 1)); });
     CHECK_MESSAGE(sameBox(game.capture(), expected, game.box()), "the frame before the failing one stays on show");
     // No key brings a button back.
     row.boxes.forget();
@@ -456,8 +460,10 @@ void laughRow(Row& row)
             CHECK_MESSAGE(sameBox(game.capture(), before, game.box()), "the scolded picture stays on show");
             row.boxes.forget();
             game.click(Button::re_b);
-            if (game.alive()) CHECK(game.visible() == waiting);
-            else CHECK(row.boxes.last()->text == play::farewellMessage);
+            if (game.alive())
+                CHECK(game.visible() == waiting);
+            else
+                CHECK(row.boxes.last()->text == play::farewellMessage);
             return;
         }
         if (row.kind.shows != Shows::error && showsKind(row.kind.shows, game.capture(), game.box())) return;
@@ -524,9 +530,12 @@ TEST_CASE("hostile picture folders: every kind of broken file in place of each o
             Row row{kind, name, boxes};
             const int failedBefore = FailureCounter::failures;
             try {
-                if (isReaction(name)) reactionRow(row);
-                else if (name == L"warau" || name == L"warau2") laughRow(row);
-                else frameRow(row, std::stoi(name));
+                if (isReaction(name))
+                    reactionRow(row);
+                else if (name == L"warau" || name == L"warau2")
+                    laughRow(row);
+                else
+                    frameRow(row, std::stoi(name));
             } catch (...) {
                 // A REQUIRE that failed ends the row, not the table; it is counted already.
                 ++FailureCounter::failures;

@@ -82,10 +82,7 @@ void CALLBACK pressLate(HWND box, UINT, UINT_PTR timer, DWORD) noexcept
 // A window kind whose class name is taken before it registers.
 class Latecomer : public Window<Latecomer> {
 public:
-    Latecomer()
-    {
-        create(GetModuleHandleW(nullptr), 0, L"latecomer", WS_POPUP, 0, 0, 10, 10, nullptr);
-    }
+    Latecomer() { create(GetModuleHandleW(nullptr), 0, L"latecomer", WS_POPUP, 0, 0, 10, 10, nullptr); }
 
 private:
     friend class Window<Latecomer>;

@@ -76,7 +76,8 @@ TEST_CASE("the error box shows any error's text with the full stop rule")
         std::function<void()> fail;
         const wchar_t* shown;
     } cases[] = {
-        {"picture error", [] { throw pictures::PictureError(L"ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です"); }, L"ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です."},
+        {"picture error", [] { throw pictures::PictureError(L"ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です"); },
+         L"ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です."},
         {"picture error ending in a full stop", [] { throw pictures::PictureError(L"Win32 ｴﾗｰ。ｺｰﾄﾞ: 8."); },
          L"Win32 ｴﾗｰ。ｺｰﾄﾞ: 8."},
         {"other error", [] { throw std::runtime_error("disk on fire"); }, L"disk on fire."},

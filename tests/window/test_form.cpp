@@ -1,8 +1,8 @@
 // The main window created in this process: its frame, controls, pictures and
 // scene operations, as the program shows them.
+#include "button_row.h"
 #include "fonts.h"
 #include "form.h"
-#include "button_row.h"
 #include "picture_file.h"
 #include "start_picture.h"
 #include "titles.h"
@@ -32,8 +32,8 @@ int measuredTextHeight()
     REQUIRE(!face.empty());
     const win32::WindowDc screen(nullptr);
     const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
-    const win32::Font font(CreateFontW(-MulDiv(12, dpi, 96), 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0,
-                                       0, face.c_str()));
+    const win32::Font font(
+        CreateFontW(-MulDiv(12, dpi, 96), 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, face.c_str()));
     const win32::ScopedSelect selected(screen.get(), font.get());
     SIZE size{};
     GetTextExtentPoint32W(screen.get(), L"0", 1, &size);
@@ -449,7 +449,8 @@ struct PictureFiles {
         const std::wstring folder = programFolder() + L"cg";
         CreateDirectoryW(folder.c_str(), nullptr);
         paths.push_back(folder + L"\\" + name + L".bmp");
-        writeBitmap(paths.back(), width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height), rgb));
+        writeBitmap(paths.back(), width, height,
+                    std::vector<std::uint32_t>(static_cast<std::size_t>(width * height), rgb));
     }
     ~PictureFiles()
     {

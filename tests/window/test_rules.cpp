@@ -79,7 +79,7 @@ TEST_CASE("the error box's full stop")
         {L"ﾌｧｲﾙ C:\\a\\\\cg\\1.bmp は開けません", L"ﾌｧｲﾙ C:\\a\\\\cg\\1.bmp は開けません."},
         {L"ｽﾄﾘｰﾑからの読み込みｴﾗｰ", L"ｽﾄﾘｰﾑからの読み込みｴﾗｰ."},
         {L"ends with a stop.", L"ends with a stop."},
-        {L"ends with a hyphen-", L"ends with a hyphen-"},   // '-' comes before '.'
+        {L"ends with a hyphen-", L"ends with a hyphen-"},  // '-' comes before '.'
         {L"ends with a slash/", L"ends with a slash/."},   // '/' comes after '.'
         {L"ends with a digit 7", L"ends with a digit 7."},
         {L"line\r\n", L"line\r\n"},
@@ -98,15 +98,9 @@ TEST_CASE("the start-up show request")
         int command;
     } cases[] = {
         {SW_SHOWMINNOACTIVE, SW_SHOWMINNOACTIVE},  // a shortcut set to run minimised
-        {SW_SHOWMINIMIZED, SW_SHOWNORMAL},
-        {SW_MINIMIZE, SW_SHOWNORMAL},
-        {SW_SHOWMAXIMIZED, SW_SHOWMAXIMIZED},
-        {SW_SHOWNORMAL, SW_SHOWNORMAL},
-        {SW_SHOWDEFAULT, SW_SHOWNORMAL},
-        {SW_HIDE, SW_SHOWNORMAL},
-        {SW_SHOWNOACTIVATE, SW_SHOWNORMAL},
-        {SW_SHOWNA, SW_SHOWNORMAL},
-        {SW_RESTORE, SW_SHOWNORMAL},
+        {SW_SHOWMINIMIZED, SW_SHOWNORMAL},        {SW_MINIMIZE, SW_SHOWNORMAL},    {SW_SHOWMAXIMIZED, SW_SHOWMAXIMIZED},
+        {SW_SHOWNORMAL, SW_SHOWNORMAL},           {SW_SHOWDEFAULT, SW_SHOWNORMAL}, {SW_HIDE, SW_SHOWNORMAL},
+        {SW_SHOWNOACTIVATE, SW_SHOWNORMAL},       {SW_SHOWNA, SW_SHOWNORMAL},      {SW_RESTORE, SW_SHOWNORMAL},
     };
     for (const auto& c : cases) {
         CAPTURE(c.request);

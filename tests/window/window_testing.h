@@ -59,8 +59,8 @@ struct Child {
     std::wstring text;
     LONG style = 0;
     int id = 0;
-    RECT rect{};  // client coordinates of the box
-    LOGFONTW font{};  // read while the box is up
+    RECT rect{};           // client coordinates of the box
+    LOGFONTW font{};       // read while the box is up
     HICON icon = nullptr;  // for a static showing an icon
 };
 struct BoxSeen {
