@@ -8,7 +8,7 @@
 
 #include "printing.h"
 #include "test_form.h"
-#include "utf8.h"
+#include "text.h"
 
 using namespace buttons_test;
 
@@ -88,7 +88,7 @@ TEST_SUITE("access")
             SetFocus(form.button(yasa_b));
             pump(30);
             for (const ButtonSpec& row : gameRow()) {
-                INFO(test_support::utf8(row.caption));
+                INFO(panyura::text::utf8(row.caption));
                 HWND button = form.button(row.tab);
                 // The class the system's proxies go by, also for a subclassed window.
                 wchar_t className[32] = {};
@@ -98,7 +98,7 @@ TEST_SUITE("access")
                 Accessible accessible(button);
                 REQUIRE(accessible.valid());
                 if (!runningOnWine()) CHECK(accessible.role() == ROLE_SYSTEM_PUSHBUTTON);
-                CHECK(test_support::utf8(accessible.name()) == test_support::utf8(row.caption));
+                CHECK(panyura::text::utf8(accessible.name()) == panyura::text::utf8(row.caption));
                 const bool visible = row.tab == yameru_b || row.tab == yasa_b;
                 CHECK(((accessible.state() & STATE_SYSTEM_INVISIBLE) != 0) == !visible);
                 CHECK(((accessible.state() & STATE_SYSTEM_FOCUSED) != 0) == (row.tab == yasa_b));

@@ -2,7 +2,7 @@
 // A scene that writes down every operation, and a random source that plays
 // back a script of draws, writing each draw into the same log.
 #include "play.h"
-#include "utf8.h"
+#include "text.h"
 
 #include <deque>
 #include <map>
@@ -16,7 +16,7 @@ struct LoadFailed : std::runtime_error {
     LoadFailed() : std::runtime_error("load failed") {}
 };
 
-using test_support::utf8;
+using panyura::text::utf8;
 
 class RecordingScene : public Scene {
 public:

@@ -239,11 +239,11 @@ void writeBitmap(const std::wstring& path, int width, int height, const std::vec
             file[row + static_cast<std::size_t>(x) * 3 + 2] = static_cast<std::uint8_t>(c >> 16);
         }
     }
-    HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return;
+    const win32::KernelHandle handle(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle) return;
     DWORD written = 0;
-    WriteFile(handle, file.data(), static_cast<DWORD>(file.size()), &written, nullptr);
-    CloseHandle(handle);
+    WriteFile(handle.get(), file.data(), static_cast<DWORD>(file.size()), &written, nullptr);
 }
 
 std::wstring programFolder()
