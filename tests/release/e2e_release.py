@@ -264,6 +264,12 @@ def two_copies(session, args):
     def of(forms, pid):
         return next(f for f in forms if f["pid"] == pid)
 
+    # The foreground changes at once, but the window rises to the top of the Z order (which is what
+    # takes a click) only when its own thread handles the activation; the forms come top first.
+    def in_front(forms, pid):
+        return forms[0]["pid"] == pid and of(forms, pid)["foreground"] and \
+            not any(f["foreground"] for f in forms if f["pid"] != pid)
+
     exe = os.path.abspath(args.exe)
     programs = []
     for n in range(2):
@@ -283,8 +289,7 @@ def two_copies(session, args):
     # waited for: whatever it still has to do can only leave it there.
     front_pid = next(pid for pid in pids if pid != first_pid)
     check(ask(f"activate {front_pid}")["activated"], "the second copy brought to the front")
-    forms = wait_forms("the second copy in front",
-                       lambda fs: of(fs, front_pid)["foreground"] and not of(fs, first_pid)["foreground"])
+    forms = wait_forms("the second copy in front", lambda fs: in_front(fs, front_pid))
     front = of(forms, front_pid)
     back = of(forms, first_pid)
     x, y = centre(next(b for b in front["buttons"] if b["id"] == START)["rect"])
@@ -293,7 +298,7 @@ def two_copies(session, args):
     check(ids(of(forms, back["pid"])) == [START], "the copy behind still waits")
 
     check(ask(f"activate {back['pid']}")["activated"], "the other copy brought to the front")
-    wait_forms("the other copy in front", lambda fs: of(fs, back["pid"])["foreground"])
+    wait_forms("the other copy in front", lambda fs: in_front(fs, back["pid"]))
     session.click(x, y)
     forms = wait_forms("the other copy arrived", lambda fs: ids(of(fs, back["pid"])) == [SIKARU])
     check(ids(of(forms, front["pid"])) == [SIKARU], "the first copy is still where it was")
