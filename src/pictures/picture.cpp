@@ -10,6 +10,23 @@ std::wstring error_text::cannotOpen(std::wstring_view path)
     return text;
 }
 
+Colour nearestColour(std::span<const Colour> table, Colour colour)
+{
+    long best = -1;
+    Colour found = colour;
+    for (const Colour& entry : table) {
+        const long dr = long{entry.red} - colour.red;
+        const long dg = long{entry.green} - colour.green;
+        const long db = long{entry.blue} - colour.blue;
+        const long distance = dr * dr + dg * dg + db * db;
+        if (best < 0 || distance < best) {
+            best = distance;
+            found = Colour{entry.blue, entry.green, entry.red, 0};
+        }
+    }
+    return found;
+}
+
 Colour pixelColour(const Picture& picture, int x, int y)
 {
     if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return {};

@@ -63,4 +63,9 @@ std::wstring cannotOpen(std::wstring_view path);
 // Indices past the end of the colour table are black.
 Colour pixelColour(const Picture& picture, int x, int y);
 
+// The entry of a colour table closest to a colour (by squared distance in
+// red, green and blue), the first of equals; the colour itself when the table
+// is empty. The stamp draws in these in a picture with a colour table.
+Colour nearestColour(std::span<const Colour> table, Colour colour);
+
 }  // namespace panyura::pictures

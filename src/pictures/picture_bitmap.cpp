@@ -13,25 +13,13 @@ namespace {
 
 [[noreturn]] void failWin32() { throw PictureError(bitmapErrorText(GetLastError())); }
 
-COLORREF toColorRef(const RGBQUAD& entry) { return RGB(entry.rgbRed, entry.rgbGreen, entry.rgbBlue); }
-
 // The entry of the table closest to the colour, the first of equals.
 COLORREF nearestEntry(const RGBQUAD* table, std::size_t count, COLORREF colour)
 {
-    if (count == 0) return colour;
-    long best = -1;
-    COLORREF found = colour;
-    for (std::size_t i = 0; i < count; ++i) {
-        const long dr = long{table[i].rgbRed} - GetRValue(colour);
-        const long dg = long{table[i].rgbGreen} - GetGValue(colour);
-        const long db = long{table[i].rgbBlue} - GetBValue(colour);
-        const long distance = dr * dr + dg * dg + db * db;
-        if (best < 0 || distance < best) {
-            best = distance;
-            found = toColorRef(table[i]);
-        }
-    }
-    return found;
+    static_assert(sizeof(Colour) == sizeof(RGBQUAD));
+    const Colour wanted{GetBValue(colour), GetGValue(colour), GetRValue(colour), 0};
+    const Colour found = nearestColour({reinterpret_cast<const Colour*>(table), count}, wanted);
+    return RGB(found.red, found.green, found.blue);
 }
 
 }  // namespace

@@ -18,21 +18,12 @@ namespace {
 
 // The entry of the colour table closest to the colour, the first of equals;
 // the colour itself when there is no table.
-std::uint32_t nearestColour(const std::vector<pictures::Colour>& table, std::uint32_t rgb)
+// 0xRRGGBB of the table's entry nearest to a colour, as the stamp is drawn in it.
+std::uint32_t nearestRgb(const std::vector<pictures::Colour>& table, std::uint8_t red, std::uint8_t green,
+                         std::uint8_t blue)
 {
-    const int red = static_cast<int>(rgb >> 16 & 0xFF), green = static_cast<int>(rgb >> 8 & 0xFF),
-              blue = static_cast<int>(rgb & 0xFF);
-    long best = -1;
-    std::uint32_t found = rgb;
-    for (const pictures::Colour& c : table) {
-        const long dr = c.red - red, dg = c.green - green, db = c.blue - blue;
-        const long distance = dr * dr + dg * dg + db * db;
-        if (best < 0 || distance < best) {
-            best = distance;
-            found = static_cast<std::uint32_t>(c.red) << 16 | static_cast<std::uint32_t>(c.green) << 8 | c.blue;
-        }
-    }
-    return found;
+    const pictures::Colour c = pictures::nearestColour(table, pictures::Colour{blue, green, red, 0});
+    return static_cast<std::uint32_t>(c.red) << 16 | static_cast<std::uint32_t>(c.green) << 8 | c.blue;
 }
 
 constexpr int pointsToPixels(int points)
@@ -95,8 +86,8 @@ void WebWindow::showPicture(std::wstring_view pictureName)
 void WebWindow::stamp(std::wstring_view text, int points)
 {
     if (width_ == 0 || height_ == 0 || text.empty()) return;
-    const std::uint32_t ink = nearestColour(colours_, 0x000000);
-    const std::uint32_t paper = nearestColour(colours_, 0xFFFFFF);
+    const std::uint32_t ink = nearestRgb(colours_, 0, 0, 0);
+    const std::uint32_t paper = nearestRgb(colours_, 255, 255, 255);
     page::stampText(pixels_.data(), width_, height_, text::utf8(text), pointsToPixels(points), ink, paper);
     description_ += describeStamp(text);
     pictureChanged_ = true;
