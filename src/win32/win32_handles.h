@@ -7,27 +7,28 @@
 
 namespace panyura::win32 {
 
-// One GDI object (font, brush, bitmap, palette), deleted with DeleteObject.
-template <class Handle>
-class GdiObject {
+// One owned handle. Release says how to let it go and which values hold
+// nothing; the owner is moved, never copied, and releases it at the end.
+template <class Handle, class Release>
+class Owner {
 public:
-    GdiObject() = default;
-    explicit GdiObject(Handle handle) noexcept : handle_(handle) {}
-    GdiObject(GdiObject&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    GdiObject& operator=(GdiObject&& other) noexcept
+    Owner() = default;
+    explicit Owner(Handle handle) noexcept : handle_(handle) {}
+    Owner(Owner&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    Owner& operator=(Owner&& other) noexcept
     {
         if (this != &other) reset(std::exchange(other.handle_, nullptr));
         return *this;
     }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-    ~GdiObject() { reset(); }
+    Owner(const Owner&) = delete;
+    Owner& operator=(const Owner&) = delete;
+    ~Owner() { reset(); }
 
     Handle get() const noexcept { return handle_; }
-    explicit operator bool() const noexcept { return handle_ != nullptr; }
+    explicit operator bool() const noexcept { return Release::holds(handle_); }
     void reset(Handle handle = nullptr) noexcept
     {
-        if (handle_) DeleteObject(handle_);
+        if (Release::holds(handle_)) Release::release(handle_);
         handle_ = handle;
     }
 
@@ -35,38 +36,27 @@ private:
     Handle handle_ = nullptr;
 };
 
+// A GDI object (font, brush, bitmap, palette), deleted with DeleteObject.
+struct DeleteGdiObject {
+    static bool holds(HGDIOBJ object) noexcept { return object != nullptr; }
+    static void release(HGDIOBJ object) noexcept { DeleteObject(object); }
+};
+
+template <class Handle>
+using GdiObject = Owner<Handle, DeleteGdiObject>;
 using Font = GdiObject<HFONT>;
 using Bitmap = GdiObject<HBITMAP>;
 using Palette = GdiObject<HPALETTE>;
 using Brush = GdiObject<HBRUSH>;
 
-// A kernel handle (a file), closed with CloseHandle. Both null and
-// INVALID_HANDLE_VALUE mean none, as the functions that make them differ.
-class KernelHandle {
-public:
-    KernelHandle() = default;
-    explicit KernelHandle(HANDLE handle) noexcept : handle_(handle) {}
-    KernelHandle(KernelHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    KernelHandle& operator=(KernelHandle&& other) noexcept
-    {
-        if (this != &other) reset(std::exchange(other.handle_, nullptr));
-        return *this;
-    }
-    KernelHandle(const KernelHandle&) = delete;
-    KernelHandle& operator=(const KernelHandle&) = delete;
-    ~KernelHandle() { reset(); }
-
-    HANDLE get() const noexcept { return handle_; }
-    explicit operator bool() const noexcept { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
-    void reset(HANDLE handle = nullptr) noexcept
-    {
-        if (*this) CloseHandle(handle_);
-        handle_ = handle;
-    }
-
-private:
-    HANDLE handle_ = nullptr;
+// A kernel handle (a file, a process, a thread), closed with CloseHandle.
+// Both null and INVALID_HANDLE_VALUE mean none, as the functions that make them differ.
+struct CloseKernelHandle {
+    static bool holds(HANDLE handle) noexcept { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
+    static void release(HANDLE handle) noexcept { CloseHandle(handle); }
 };
+
+using KernelHandle = Owner<HANDLE, CloseKernelHandle>;
 
 // A DC from GetDC (nullptr: the screen), released with ReleaseDC.
 class WindowDc {
