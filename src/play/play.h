@@ -4,6 +4,7 @@
 // run in the real window and in tests.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string_view>
 
@@ -16,6 +17,21 @@ inline constexpr std::array allButtons{Button::start_b, Button::sikaru_b, Button
 
 // The caption of a button, from the window's definition (form_definition.h).
 std::wstring_view caption(Button b);
+
+// The first button after tab index `from` in direction `step` (+1 or -1) for
+// which visible(button) holds, wrapping around; `from` may lie just outside
+// 0 .. allButtons.size() - 1 to start at either end. The button at `from`
+// itself comes last. Tab, Shift+Tab and the arrow keys move the focus by it.
+template <class Visible>
+std::optional<Button> visibleButtonAfter(int from, int step, Visible visible)
+{
+    const int count = static_cast<int>(allButtons.size());
+    for (int n = 1; n <= count; ++n) {
+        const Button b = allButtons[static_cast<std::size_t>(((from + step * n) % count + count) % count)];
+        if (visible(b)) return b;
+    }
+    return std::nullopt;
+}
 std::string_view name(Button b);
 
 // What the handlers do to the screen. showPicture may throw; the handler then

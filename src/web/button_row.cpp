@@ -133,17 +133,9 @@ void ButtonRow::focus(std::optional<Button> b)
     if (b) lastFocused_ = b;
 }
 
-// The first visible button after tab index `from` going in direction `step`
-// (+1 or -1), wrapping around; `from` may lie just outside the range to start
-// at either end. The button at `from` itself comes last.
 std::optional<Button> ButtonRow::visibleAfter(int from, int step) const
 {
-    const int count = static_cast<int>(play::allButtons.size());
-    for (int n = 1; n <= count; ++n) {
-        const int i = ((from + step * n) % count + count) % count;
-        if (visible_[static_cast<std::size_t>(i)]) return play::allButtons[static_cast<std::size_t>(i)];
-    }
-    return std::nullopt;
+    return play::visibleButtonAfter(from, step, [this](Button b) { return visible(b); });
 }
 
 }  // namespace panyura::web

@@ -98,17 +98,14 @@ void ButtonRow::hide(play::Button b) noexcept
     ShowWindow(button(b), SW_HIDE);
 }
 
-// The first visible button after tab index `from` going in direction `step`
-// (+1 or -1), wrapping around; `from` may lie just outside 0..buttonCount-1
-// to start at either end. The button at `from` itself comes last.
+// play::visibleButtonAfter among the buttons the row has and shows.
 HWND ButtonRow::visibleButtonAfter(int from, int step) const noexcept
 {
-    for (int n = 1; n <= buttonCount; ++n) {
-        const int i = ((from + step * n) % buttonCount + buttonCount) % buttonCount;
-        HWND button = buttons_[static_cast<std::size_t>(i)];
-        if (button && isShown(button)) return button;
-    }
-    return nullptr;
+    const std::optional<play::Button> b = play::visibleButtonAfter(from, step, [this](play::Button candidate) {
+        HWND w = button(candidate);
+        return w && isShown(w);
+    });
+    return b ? button(*b) : nullptr;
 }
 
 HWND ButtonRow::firstVisibleButton() const noexcept { return visibleButtonAfter(-1, +1); }
