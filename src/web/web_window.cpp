@@ -4,9 +4,11 @@
 #include "form_definition.h"
 #include "page.h"
 #include "page_text.h"
+#include "stamp_mask.h"
 #include "start_picture.h"
 #include "text.h"
 
+#include <algorithm>
 #include <iterator>
 #include <new>
 
@@ -16,14 +18,12 @@ using play::Button;
 
 namespace {
 
-// The entry of the colour table closest to the colour, the first of equals;
-// the colour itself when there is no table.
-// 0xRRGGBB of the table's entry nearest to a colour, as the stamp is drawn in it.
-std::uint32_t nearestRgb(const std::vector<pictures::Colour>& table, std::uint8_t red, std::uint8_t green,
+// The colour as the stamp draws it: the table's nearest entry, or itself
+// when there is no table.
+pictures::Colour inTable(const std::vector<pictures::Colour>& table, std::uint8_t red, std::uint8_t green,
                          std::uint8_t blue)
 {
-    const pictures::Colour c = pictures::nearestColour(table, pictures::Colour{blue, green, red, 0});
-    return static_cast<std::uint32_t>(c.red) << 16 | static_cast<std::uint32_t>(c.green) << 8 | c.blue;
+    return pictures::nearestColour(table, pictures::Colour{blue, green, red, 0});
 }
 
 constexpr int pointsToPixels(int points)
@@ -83,12 +83,25 @@ void WebWindow::showPicture(std::wstring_view pictureName)
     }
 }
 
+// The pixels the Windows program draws, from their mask: the same on every
+// device, whatever its fonts and its text smoothing.
 void WebWindow::stamp(std::wstring_view text, int points)
 {
-    if (width_ == 0 || height_ == 0 || text.empty()) return;
-    const std::uint32_t ink = nearestRgb(colours_, 0, 0, 0);
-    const std::uint32_t paper = nearestRgb(colours_, 255, 255, 255);
-    page::stampText(pixels_.data(), width_, height_, text::utf8(text), pointsToPixels(points), ink, paper);
+    const pictures::StampMask* mask = pictures::stampMask(text, pointsToPixels(points));
+    if (width_ == 0 || height_ == 0 || !mask) return;
+    const pictures::Colour ink = inTable(colours_, 0, 0, 0);
+    const pictures::Colour paper = inTable(colours_, 255, 255, 255);
+    const int width = std::min(mask->width, width_);
+    const int height = std::min(mask->height, height_);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* out = pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * 4;
+        for (int x = 0; x < width; ++x, out += 4) {
+            const pictures::Colour& c = mask->ink(x, y) ? ink : paper;
+            out[0] = c.red;
+            out[1] = c.green;
+            out[2] = c.blue;
+        }
+    }
     description_ += describeStamp(text);
     pictureChanged_ = true;
 }
