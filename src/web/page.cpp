@@ -26,14 +26,22 @@ EM_JS(char*, panyura_picture_address, (const char* name), {
     var address = page.pictureAddress(UTF8ToString(name));
     var size = lengthBytesUTF8(address) + 1;
     var text = _malloc(size);
-    stringToUTF8(address, text, size);
+    if (text) stringToUTF8(address, text, size);
     return text;
 });
-// The length of the fetched file, kept by the page until taken; -1 on failure.
-EM_ASYNC_JS(int, panyura_fetch, (const char* address), {
-    return await page.fetchFile(UTF8ToString(address));
+EM_JS(char*, panyura_readable_address, (const char* address), {
+    var readable = page.readableAddress(UTF8ToString(address));
+    var size = lengthBytesUTF8(readable) + 1;
+    var text = _malloc(size);
+    if (text) stringToUTF8(readable, text, size);
+    return text;
 });
-EM_JS(void, panyura_take_file, (std::uint8_t* into), { page.takeFile(into); });
+EM_ASYNC_JS(int, panyura_open_file, (const char* address), {
+    return await page.openFile(UTF8ToString(address));
+});
+EM_ASYNC_JS(double, panyura_read_file, (double bytes), { return await page.readFile(bytes); });
+EM_JS(void, panyura_copy_file, (std::uint8_t* into, double bytes), { page.copyFile(into, bytes); });
+EM_JS(void, panyura_close_file, (), { page.closeFile(); });
 EM_JS(void, panyura_beep, (), { page.beep(); });
 EM_ASYNC_JS(void, panyura_pause, (int milliseconds), {
     await new Promise(function(resolve) { setTimeout(resolve, milliseconds); });
@@ -89,19 +97,29 @@ void stampText(std::uint8_t* rgba, int width, int height, const std::string& tex
 std::string pictureAddress(const std::string& pictureName)
 {
     char* text = panyura_picture_address(pictureName.c_str());
-    std::string address(text);
+    std::string address(text ? text : "");
     std::free(text);
     return address;
 }
 
-std::optional<std::vector<std::uint8_t>> fetchFile(const std::string& address)
+std::string readableAddress(const std::string& address)
 {
-    const int length = panyura_fetch(address.c_str());
-    if (length < 0) return std::nullopt;
-    std::vector<std::uint8_t> file(static_cast<std::size_t>(length));
-    panyura_take_file(file.data());
-    return file;
+    char* text = panyura_readable_address(address.c_str());
+    std::string readable(text ? text : "");
+    std::free(text);
+    return readable;
 }
+
+bool openFile(const std::string& address) { return panyura_open_file(address.c_str()) != 0; }
+
+// Byte counts cross as doubles, which hold every size a file can have here.
+std::int64_t readFile(std::uint64_t bytes)
+{
+    return static_cast<std::int64_t>(panyura_read_file(static_cast<double>(bytes)));
+}
+
+void copyFile(std::uint8_t* into, std::uint64_t bytes) { panyura_copy_file(into, static_cast<double>(bytes)); }
+void closeFile() { panyura_close_file(); }
 
 void beep() { panyura_beep(); }
 void pause(int milliseconds) { panyura_pause(milliseconds); }

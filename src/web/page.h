@@ -37,8 +37,21 @@ void stampText(std::uint8_t* rgba, int width, int height, const std::string& tex
 
 // The absolute address of a picture file, relative to the page.
 std::string pictureAddress(const std::string& pictureName);
-// Fetches the file fresh, waiting for it. Empty on any failure.
-std::optional<std::vector<std::uint8_t>> fetchFile(const std::string& address);
+// The address as a person reads it: its path decoded, so that a folder named
+// in Japanese reads as Japanese.
+std::string readableAddress(const std::string& address);
+
+// A file fetched fresh from the server, its body read only as far as asked:
+// the rest of it is never downloaded. One file is open at a time.
+// Opens the file, waiting for the server's answer; false on any failure.
+bool openFile(const std::string& address);
+// Reads the body until `bytes` of it are at hand or it ends, and gives how
+// many are at hand, at most `bytes`; -1 when the body fails.
+std::int64_t readFile(std::uint64_t bytes);
+// Copies the first `bytes` at hand (at most what readFile gave).
+void copyFile(std::uint8_t* into, std::uint64_t bytes);
+// Stops reading the body, which is not downloaded further.
+void closeFile();
 
 void beep();
 void pause(int milliseconds);

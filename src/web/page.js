@@ -223,19 +223,51 @@ var page = (function () {
 
   function pictureAddress(name) { return new URL('cg/' + name + '.bmp', document.baseURI).href; }
 
-  // Every picture fresh from the server; the length, or -1 when it cannot be had.
-  function fetchFile(address) {
-    return fetch(address, { cache: 'no-store' }).then(function (response) {
-      if (!response.ok) return -1;
-      return response.arrayBuffer().then(function (bytes) {
-        file = new Uint8Array(bytes);
-        return file.length;
-      });
-    }).catch(function () { return -1; });
+  // The address with its path decoded for the open error; as it is when it
+  // does not decode.
+  function readableAddress(address) {
+    try { return decodeURI(address); } catch (malformed) { return address; }
   }
 
-  function takeFile(into) {
-    HEAPU8.set(file, into);
+  // Every picture fresh from the server, its body read only as far as the
+  // module asks: the bytes a picture's headers can use, never the padding
+  // after them.
+  function openFile(address) {
+    closeFile();
+    return fetch(address, { cache: 'no-store' }).then(function (response) {
+      if (!response.ok || !response.body) return 0;
+      file = { reader: response.body.getReader(), chunks: [], length: 0, done: false };
+      return 1;
+    }).catch(function () { return 0; });
+  }
+
+  function readFile(bytes) {
+    var reading = file;
+    if (!reading) return Promise.resolve(-1);
+    function more() {
+      if (reading.length >= bytes || reading.done) return Math.min(reading.length, bytes);
+      return reading.reader.read().then(function (part) {
+        if (part.done) reading.done = true;
+        else if (part.value.length) {
+          reading.chunks.push(part.value);
+          reading.length += part.value.length;
+        }
+        return more();
+      });
+    }
+    return Promise.resolve().then(more).catch(function () { return -1; });
+  }
+
+  function copyFile(into, bytes) {
+    for (var i = 0, at = 0; file && i < file.chunks.length && at < bytes; ++i) {
+      var chunk = file.chunks[i], n = Math.min(chunk.length, bytes - at);
+      HEAPU8.set(n === chunk.length ? chunk : chunk.subarray(0, n), into + at);
+      at += n;
+    }
+  }
+
+  function closeFile() {
+    if (file && !file.done) file.reader.cancel().catch(function () {});
     file = null;
   }
 
@@ -318,7 +350,8 @@ var page = (function () {
 
   return {
     attachWindow: attachWindow, paintPicture: paintPicture, paintButtons: paintButtons,
-    stamp: stamp, pictureAddress: pictureAddress, fetchFile: fetchFile, takeFile: takeFile, beep: beep, box: box,
+    stamp: stamp, pictureAddress: pictureAddress, readableAddress: readableAddress, openFile: openFile,
+    readFile: readFile, copyFile: copyFile, closeFile: closeFile, beep: beep, box: box,
     end: end, seed: seed, nextInput: nextInput
   };
 })();

@@ -9,6 +9,7 @@
 #include "text.h"
 
 #include <algorithm>
+#include <exception>
 #include <iterator>
 #include <new>
 
@@ -24,6 +25,24 @@ pictures::Colour inTable(const std::vector<pictures::Colour>& table, std::uint8_
                          std::uint8_t blue)
 {
     return pictures::nearestColour(table, pictures::Colour{blue, green, red, 0});
+}
+
+// The largest picture the page draws. A canvas side may not exceed 32767
+// pixels (browsers refuse a larger one or draw it blank), and the page holds
+// a picture three times at four bytes a pixel (the module's pixels, the image
+// data, the canvas): 2^24 pixels, 64 MiB each time, is as much as a phone may
+// be asked for without the tab freezing or dying.
+constexpr std::int64_t maxCanvasSide = 32767;
+constexpr std::int64_t maxPicturePixels = std::int64_t{1} << 24;
+
+bool drawable(std::int64_t width, std::int64_t height)
+{
+    return width <= maxCanvasSide && height <= maxCanvasSide && width * height <= maxPicturePixels;
+}
+
+std::uint64_t rgbaBytes(std::int64_t width, std::int64_t height)
+{
+    return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
 }
 
 constexpr int pointsToPixels(int points)
@@ -49,8 +68,8 @@ WebWindow::WebWindow()
 
 void WebWindow::setPicture(const pictures::Picture& picture, std::wstring_view name)
 {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(picture.width) *
-                                     static_cast<std::size_t>(picture.height) * 4);
+    // Within the page's limits (checked before the file was read), so the size fits.
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgbaBytes(picture.width, picture.height)));
     std::uint8_t* out = pixels.data();
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
@@ -70,16 +89,41 @@ void WebWindow::setPicture(const pictures::Picture& picture, std::wstring_view n
     pictureChanged_ = true;
 }
 
+// Reads only as much of the body as the picture's headers can use, and
+// refuses a picture the page cannot draw before making room for it.
 void WebWindow::showPicture(std::wstring_view pictureName)
 {
     const std::string address = page::pictureAddress(text::utf8(pictureName));
-    const std::optional<std::vector<std::uint8_t>> file = page::fetchFile(address);
-    if (!file) throw pictures::PictureError(pictures::error_text::cannotOpen(text::fromUtf8(address)));
+    const auto cannotOpen = [&] {
+        page::closeFile();
+        return pictures::PictureError(pictures::error_text::cannotOpen(text::fromUtf8(page::readableAddress(address))));
+    };
+    const auto invalid = [] {
+        page::closeFile();
+        return pictures::PictureError(std::wstring(pictures::error_text::invalidBitmap));
+    };
+    if (!page::openFile(address)) throw cannotOpen();
     try {
-        setPicture(pictures::readBitmap(*file), pictureName);
-    } catch (const std::bad_alloc&) {
-        // As where the system cannot make the bitmap and gives no error code.
-        throw pictures::PictureError(std::wstring(pictures::error_text::invalidBitmap));
+        const std::int64_t headLength = page::readFile(pictures::bitmapHeadBytes);
+        if (headLength < 0) throw cannotOpen();
+        std::uint8_t head[pictures::bitmapHeadBytes];
+        page::copyFile(head, static_cast<std::uint64_t>(headLength));
+        const std::span<const std::uint8_t> headBytes(head, static_cast<std::size_t>(headLength));
+        const pictures::BitmapSize size = pictures::bitmapSize(headBytes);
+        if (!drawable(size.width, size.height)) throw invalid();
+        const std::int64_t length = page::readFile(pictures::bitmapBytesUsed(headBytes));
+        if (length < 0) throw cannotOpen();
+        std::vector<std::uint8_t> file = pictures::bitmapFileBuffer(static_cast<std::uint64_t>(length));
+        page::copyFile(file.data(), file.size());
+        page::closeFile();
+        setPicture(pictures::readBitmap(file), pictureName);
+    } catch (const pictures::PictureError&) {
+        page::closeFile();
+        throw;
+    } catch (const std::exception&) {
+        // Memory that cannot be had, as where the system cannot make the
+        // bitmap and gives no error code.
+        throw invalid();
     }
 }
 
