@@ -7,8 +7,8 @@
 // Each import forwards to the page object of page.js, which the module's
 // script holds in front of the runtime.
 // clang-format off
-EM_JS(void, panyura_attach_window, (int clientWidth, int clientHeight, const char* fonts, const char* ids), {
-    page.attachWindow(clientWidth, clientHeight, UTF8ToString(fonts), UTF8ToString(ids));
+EM_JS(void, panyura_attach_window, (int clientWidth, int clientHeight, const char* ids), {
+    page.attachWindow(clientWidth, clientHeight, UTF8ToString(ids));
 });
 EM_JS(int, panyura_has_focus, (), { return document.hasFocus() ? 1 : 0; });
 EM_JS(double, panyura_seed, (), { return page.seed(); });
@@ -17,10 +17,6 @@ EM_JS(void, panyura_paint_picture, (const std::uint8_t* rgba, int width, int hei
 });
 EM_JS(void, panyura_paint_buttons, (const int* looks, int focused, int active), {
     page.paintButtons(looks, focused, !!active);
-});
-EM_JS(void, panyura_stamp, (std::uint8_t* rgba, int width, int height, const char* text, int pixels, int ink,
-                            int paper), {
-    page.stamp(rgba, width, height, UTF8ToString(text), pixels, ink, paper);
 });
 EM_JS(char*, panyura_picture_address, (const char* name), {
     var address = page.pictureAddress(UTF8ToString(name));
@@ -61,9 +57,9 @@ EM_ASYNC_JS(void, panyura_next_input, (std::int32_t* into), {
 
 namespace panyura::web::page {
 
-void attachWindow(int clientWidth, int clientHeight, const std::string& fontFamilies, const std::string& buttonIds)
+void attachWindow(int clientWidth, int clientHeight, const std::string& buttonIds)
 {
-    panyura_attach_window(clientWidth, clientHeight, fontFamilies.c_str(), buttonIds.c_str());
+    panyura_attach_window(clientWidth, clientHeight, buttonIds.c_str());
 }
 
 bool hasFocus() { return panyura_has_focus() != 0; }
@@ -86,12 +82,6 @@ void paintButtons(const ButtonLooks& looks, int focused, bool active)
     for (std::size_t i = 0; i < looks.size(); ++i)
         flags[i] = (looks[i].visible ? 1 : 0) | (looks[i].outlined ? 2 : 0) | (looks[i].pressed ? 4 : 0);
     panyura_paint_buttons(flags.data(), focused, active ? 1 : 0);
-}
-
-void stampText(std::uint8_t* rgba, int width, int height, const std::string& text, int pixels, std::uint32_t ink,
-               std::uint32_t paper)
-{
-    panyura_stamp(rgba, width, height, text.c_str(), pixels, static_cast<int>(ink), static_cast<int>(paper));
 }
 
 std::string pictureAddress(const std::string& pictureName)

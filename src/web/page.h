@@ -12,8 +12,8 @@
 namespace panyura::web::page {
 
 // Takes over the window that the page shows from the start: its client
-// area's size, the fonts of the stamp, the buttons' ids in tab order.
-void attachWindow(int clientWidth, int clientHeight, const std::string& fontFamilies, const std::string& buttonIds);
+// area's size, the buttons' ids in tab order.
+void attachWindow(int clientWidth, int clientHeight, const std::string& buttonIds);
 // Whether the page has the focus now.
 bool hasFocus();
 // The seed given as ?seed=N in the page's address, if any.
@@ -29,11 +29,6 @@ struct ButtonLook {
 // In tab order; `focused` is a tab index or -1.
 using ButtonLooks = std::array<ButtonLook, play::allButtons.size()>;
 void paintButtons(const ButtonLooks& looks, int focused, bool active);
-
-// Draws the text into the RGBA pixels at the top-left corner, in `ink` on an
-// opaque box of `paper` the size of the text (colours as 0xRRGGBB).
-void stampText(std::uint8_t* rgba, int width, int height, const std::string& text, int pixels, std::uint32_t ink,
-               std::uint32_t paper);
 
 // The absolute address of a picture file, relative to the page.
 std::string pictureAddress(const std::string& pictureName);

@@ -57,7 +57,7 @@ WebWindow::WebWindow()
 {
     std::string ids;
     for (Button b : play::allButtons) ids += (ids.empty() ? "" : " ") + std::string(play::name(b));
-    page::attachWindow(play::designedClientSize.width, play::designedClientSize.height, fontFamilies(), ids);
+    page::attachWindow(play::designedClientSize.width, play::designedClientSize.height, ids);
     // The page already shows the start picture, from the same data.
     setPicture(pictures::startPicture(), {});
     description_ = startPictureDescription;
