@@ -117,7 +117,10 @@ const page = (() => {
                 // without a pointer (assistive technology) clicks the button itself.
                 e.preventDefault();
                 const i = view.buttons.indexOf(e.target.closest('button'));
-                if (e.detail === 0 && i >= 0) post(INVOKE, 0, 0, 0, 0, i);
+                if (e.detail === 0 && i >= 0) {
+                    wakeAudio();  // a gesture like any other, so such a player hears the beep too
+                    post(INVOKE, 0, 0, 0, 0, i);
+                }
             }
             break;
         case 'keydown':

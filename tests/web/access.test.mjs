@@ -3,7 +3,7 @@
 // out of the tree, and the picture as an image described in Japanese.
 import { test, expect } from '@playwright/test';
 import { writeFileSync } from 'node:fs';
-import { caption, captions, click, idle, mainWindow, openGame, states, tabOrder, title } from './panyura.mjs';
+import { caption, captions, click, idle, mainWindow, openGame, states, tabOrder, title, toneCount } from './panyura.mjs';
 
 const japanese = /[\u3040-\u30ff\u4e00-\u9fff]/;
 
@@ -45,7 +45,7 @@ test('in each state only the visible buttons are in the tree, named by their cap
     expect(new Set(labels.slice(0, 3)).size, `labels: ${labels.join(' / ')}`).toBe(3);
 });
 
-test('a button pressed by assistive technology, without a pointer, is clicked', async ({ page }) => {
+test('a button pressed by assistive technology, without a pointer, is clicked and starts the sound', async ({ page }) => {
     await openGame(page, { seed: 1 });
     // What a screen reader's activation sends: a click event with no pointer before it.
     await page.locator('#start_b').evaluate((b) => b.click());
@@ -54,4 +54,7 @@ test('a button pressed by assistive technology, without a pointer, is clicked', 
     await page.locator('#sikaru_b').evaluate((b) => b.click());
     await idle(page);
     await expect(page.getByRole('button', { name: captions.yameru_b, exact: true })).toHaveCount(1);
+    // The clicks were gestures: the sound woke, and the scolding beeped.
+    expect(await page.evaluate(() => window.__audioContexts)).toBe(1);
+    expect(await toneCount(page)).toBe(1);
 });
