@@ -1,8 +1,8 @@
 #pragma once
-// The page's side of the browser version (page.js): the calls the platform
-// layer makes into the page. Each is carried out by the function of the same
-// name in page.js; page.cpp converts the values on the way. Texts cross as
-// UTF-8; the numbers that cross are those of page_codes.h.
+// The page's side of the browser version: the calls the platform layer makes
+// into the page. page.cpp converts the values and hands them to the page
+// object of page.js, which carries each call out. Texts cross as UTF-8; the
+// numbers that cross are those of page_codes.h.
 #include "page_codes.h"
 #include "play.h"
 
