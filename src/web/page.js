@@ -1,8 +1,13 @@
 // The page of the browser version: the window's elements, its one input
 // queue, the boxes and the sounds. The module (web_window.cpp) decides what
 // is drawn and when; this file only carries it out, and hands input over in
-// the order it came, as a Windows message queue would. The module's calls
-// (page.cpp) reach it through the object `page` at the end.
+// the order it came, as a Windows message queue would.
+//
+// Each call the module makes (page.h, converted in page.cpp) is a function of
+// the object `page`, defined once in the section it belongs to. The numbers
+// that cross, for input types, keys, modifiers and looks, are the module's
+// own: `codes`, which the build writes in front of this file from
+// page_codes.h.
 //
 // The module's build runs this file through an old minifier, which fails on
 // optional chaining (`?.`) and silently drops a declaration that takes an
@@ -10,12 +15,7 @@
 const page = (() => {
     'use strict';
 
-    // Input types and keys, as page.h numbers them.
-    const POINTER_DOWN = 0, POINTER_MOVE = 1, POINTER_UP = 2, POINTER_CANCEL = 3, KEY_DOWN = 4, KEY_UP = 5,
-        ACTIVATE = 6, DEACTIVATE = 7, INVOKE = 8, CLOSE = 9;
-    const KEYS = { 'Enter': 1, ' ': 2, 'Tab': 3, 'ArrowLeft': 4, 'ArrowUp': 5, 'ArrowRight': 6, 'ArrowDown': 7,
-        'Escape': 8 };
-    const ENTER = 1, SPACE = 2, TAB = 3, LEFT = 4, DOWN = 7, ESCAPE = 8;
+    const page = {};
 
     // The window's elements, found once the module takes the window over.
     const view = { main: null, client: null, canvas: null, picture: null, buttons: [], boxes: {} };
@@ -26,26 +26,27 @@ const page = (() => {
 
     // --- The input queue ---------------------------------------------------------
 
+    // Each input is [type, x, y, key, modifiers, button], as page_codes.h reads it.
     const queue = [];
     let waiting = null;
     let heldPointer = null;
 
-    const post = (type, x = 0, y = 0, key = 0, modifiers = 0, button = 0) => {
+    const post = (type, fields = {}) => {
         if (ended) return;
-        const input = [type, x, y, key, modifiers, button];
+        const input = [type, fields.x ?? 0, fields.y ?? 0, fields.key ?? 0, fields.modifiers ?? 0, fields.button ?? 0];
         view.main.setAttribute('data-busy', 'true');
         if (waiting) {
             const resolve = waiting;
             waiting = null;
             resolve(input);
-        } else if (type === POINTER_MOVE && queue.length && queue.at(-1)[0] === POINTER_MOVE) {
+        } else if (type === codes.input.pointerMove && queue.length && queue.at(-1)[0] === type) {
             queue[queue.length - 1] = input;  // only the last position of a drag matters
         } else {
             queue.push(input);
         }
     };
 
-    const nextInput = () => {
+    page.nextInput = () => {
         if (queue.length) return Promise.resolve(queue.shift());
         view.main.setAttribute('data-busy', 'false');
         return new Promise((resolve) => { waiting = resolve; });
@@ -54,11 +55,17 @@ const page = (() => {
     // The point in the client area's own pixels, whatever the page's zoom.
     const clientPoint = (e) => {
         const r = view.client.getBoundingClientRect();
-        return [Math.floor((e.clientX - r.left) * clientWidth / r.width),
-            Math.floor((e.clientY - r.top) * clientHeight / r.height)];
+        return {
+            x: Math.floor((e.clientX - r.left) * clientWidth / r.width),
+            y: Math.floor((e.clientY - r.top) * clientHeight / r.height),
+        };
     };
 
-    const modifiers = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+    const modifiers = (e) => (e.shiftKey ? codes.modifier.shift : 0) | (e.ctrlKey ? codes.modifier.ctrl : 0) |
+        (e.altKey ? codes.modifier.alt : 0);
+
+    // The module's code of a key it acts on, or undefined.
+    const keyCode = (e) => (Object.hasOwn(codes.key, e.key) ? codes.key[e.key] : undefined);
 
     const inClient = (e) => e.target instanceof Node && view.client.contains(e.target);
 
@@ -67,7 +74,7 @@ const page = (() => {
     const handleEvent = (e) => {
         if (ended) return;
         switch (e.type) {
-        case 'pointerdown': {
+        case 'pointerdown':
             if (!inClient(e)) return;
             wakeAudio();
             e.preventDefault();
@@ -78,23 +85,22 @@ const page = (() => {
             } catch {
                 // a press handed over late
             }
-            post(POINTER_DOWN, ...clientPoint(e));
+            post(codes.input.pointerDown, clientPoint(e));
             break;
-        }
         case 'pointermove':
             if (e.pointerId !== heldPointer) return;
-            post(POINTER_MOVE, ...clientPoint(e));
+            post(codes.input.pointerMove, clientPoint(e));
             break;
         case 'pointerup':
             wakeAudio();
             if (e.pointerId !== heldPointer) return;
             heldPointer = null;
-            post(POINTER_UP, ...clientPoint(e));
+            post(codes.input.pointerUp, clientPoint(e));
             break;
         case 'pointercancel':
             if (e.pointerId !== heldPointer) return;
             heldPointer = null;
-            post(POINTER_CANCEL);
+            post(codes.input.pointerCancel);
             break;
         case 'mousedown': {
             // The window takes no focus or selection of the browser's own, and
@@ -111,33 +117,35 @@ const page = (() => {
             if (e.target instanceof Element && e.target.closest('dialog .close')) {
                 e.target.closest('dialog').close();  // a box's close box dismisses it, as OK does
             } else if (e.target instanceof Element && e.target.closest('#close')) {
-                post(CLOSE);
+                post(codes.input.close);
             } else if (inClient(e)) {
                 // Mouse and touch clicks come as presses and releases; a click
                 // without a pointer (assistive technology) clicks the button itself.
                 e.preventDefault();
-                const i = view.buttons.indexOf(e.target.closest('button'));
-                if (e.detail === 0 && i >= 0) {
+                const button = view.buttons.indexOf(e.target.closest('button'));
+                if (e.detail === 0 && button >= 0) {
                     wakeAudio();  // a gesture like any other, so such a player hears the beep too
-                    post(INVOKE, 0, 0, 0, 0, i);
+                    post(codes.input.invoke, { button });
                 }
             }
             break;
-        case 'keydown':
+        case 'keydown': {
             if (boxOpen) return boxKey(e);
-            if (e.isComposing || e.metaKey || !KEYS[e.key]) return;
+            const key = keyCode(e);
+            if (e.isComposing || e.metaKey || key === undefined) return;
             wakeAudio();
-            if (KEYS[e.key] !== ESCAPE) e.preventDefault();
-            post(KEY_DOWN, 0, 0, KEYS[e.key], modifiers(e));
+            if (e.key !== 'Escape') e.preventDefault();
+            post(codes.input.keyDown, { key, modifiers: modifiers(e) });
             break;
+        }
         case 'keyup':
-            if (boxOpen || KEYS[e.key] !== SPACE) return;
+            if (boxOpen || e.key !== ' ') return;
             e.preventDefault();
-            post(KEY_UP, 0, 0, SPACE);
+            post(codes.input.keyUp, { key: codes.key[' '] });
             break;
         case 'focus':
         case 'blur':
-            if (e.target === window && !boxOpen) post(e.type === 'focus' ? ACTIVATE : DEACTIVATE);
+            if (e.target === window && !boxOpen) post(e.type === 'focus' ? codes.input.activate : codes.input.deactivate);
             break;
         }
     };
@@ -146,7 +154,7 @@ const page = (() => {
 
     // The window's elements come with the page (page_maker writes them from
     // the same tables); the buttons are listed in tab order.
-    const attachWindow = (width, height, ids) => {
+    page.attachWindow = (width, height, ids) => {
         clientWidth = width;
         clientHeight = height;
         view.main = document.getElementById('window');
@@ -161,7 +169,7 @@ const page = (() => {
         early.length = 0;
     };
 
-    const paintPicture = (pixels, width, height, description) => {
+    page.paintPicture = (pixels, width, height, description) => {
         const canvas = view.canvas;
         if (canvas.width !== width) canvas.width = width;
         if (canvas.height !== height) canvas.height = height;
@@ -172,12 +180,12 @@ const page = (() => {
         canvas.setAttribute('aria-label', description);
     };
 
-    const paintButtons = (looks, focused, active) => {
+    // One look per button, in tab order, as bits of codes.look.
+    page.paintButtons = (looks, focused, active) => {
         view.buttons.forEach((b, i) => {
-            const look = HEAP32[(looks >> 2) + i];
-            b.hidden = !(look & 1);
-            b.classList.toggle('focused', !!(look & 2));
-            b.classList.toggle('pressed', !!(look & 4));
+            b.hidden = !(looks[i] & codes.look.visible);
+            b.classList.toggle('focused', !!(looks[i] & codes.look.outlined));
+            b.classList.toggle('pressed', !!(looks[i] & codes.look.pressed));
             b.classList.toggle('focus-rect', active && i === focused);
         });
         view.main.setAttribute('data-active', active ? 'true' : 'false');
@@ -191,11 +199,11 @@ const page = (() => {
     // The picture being read: its body's reader and the parts read so far.
     let file = null;
 
-    const pictureAddress = (name) => new URL(`cg/${name}.bmp`, document.baseURI).href;
+    page.pictureAddress = (name) => new URL(`cg/${name}.bmp`, document.baseURI).href;
 
     // The address with its path decoded for the open error; as it is when it
     // does not decode.
-    const readableAddress = (address) => {
+    page.readableAddress = (address) => {
         try {
             return decodeURI(address);
         } catch {
@@ -203,7 +211,7 @@ const page = (() => {
         }
     };
 
-    const closeFile = () => {
+    page.closeFile = () => {
         if (file && !file.done) file.reader.cancel().catch(() => {});
         file = null;
     };
@@ -211,8 +219,8 @@ const page = (() => {
     // Every picture fresh from the server, its body read only as far as the
     // module asks: the bytes a picture's headers can use, never the padding
     // after them. 1 when the server has answered with the file, 0 when not.
-    const openFile = async (address) => {
-        closeFile();
+    page.openFile = async (address) => {
+        page.closeFile();
         try {
             const response = await fetch(address, { cache: 'no-store' });
             if (!response.ok || !response.body) return 0;
@@ -225,7 +233,7 @@ const page = (() => {
 
     // Reads on until `bytes` are at hand or the body ends: how many are at
     // hand, at most `bytes`; -1 when the body fails.
-    const readFile = async (bytes) => {
+    page.readFile = async (bytes) => {
         const reading = file;
         if (!reading) return -1;
         try {
@@ -244,7 +252,7 @@ const page = (() => {
         }
     };
 
-    const copyFile = (into, bytes) => {
+    page.copyFile = (into, bytes) => {
         let at = 0;
         for (const chunk of file ? file.chunks : []) {
             if (at >= bytes) break;
@@ -284,11 +292,12 @@ const page = (() => {
         oscillator.stop(now + seconds);
     };
 
-    const beep = () => tone(880, 'sine', 0.18, 0.12);
+    page.beep = () => tone(880, 'sine', 0.18, 0.12);
 
     // --- Boxes -------------------------------------------------------------------
 
-    const box = (id, text) => {
+    // The box `message` or `error`, until it is dismissed.
+    page.box = (id, text) => {
         const dialog = view.boxes[id];
         dialog.querySelector('.text').textContent = text;
         boxOpen = true;
@@ -311,11 +320,10 @@ const page = (() => {
         const dialog = document.querySelector('dialog[open]');
         const ok = dialog && dialog.querySelector('form > button');
         if (!ok || e.isComposing || e.metaKey) return;
-        const key = KEYS[e.key];
-        if (key === TAB || (key >= LEFT && key <= DOWN)) {
+        if (['Tab', 'ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown'].includes(e.key)) {
             e.preventDefault();
             ok.focus();
-        } else if (key === ENTER && document.activeElement !== ok) {
+        } else if (e.key === 'Enter' && document.activeElement !== ok) {
             e.preventDefault();
             dialog.close();
         }
@@ -326,18 +334,21 @@ const page = (() => {
     // on the window behind it are dropped. What comes after the box has closed
     // stays for the window.
     const takeWaitingInput = (dialog) => {
+        const down = codes.input.keyDown;
+        const up = codes.input.keyUp;
+        const key = codes.key;
         let spaceHeld = false;
         while (queue.length && dialog.open) {
-            const [type, , , key] = queue.shift();
-            if (type === KEY_DOWN && (key === ENTER || key === ESCAPE)) dialog.close();
-            else if (type === KEY_DOWN && key === SPACE) spaceHeld = true;
-            else if (type === KEY_UP && key === SPACE && spaceHeld) dialog.close();
+            const [type, , , pressed] = queue.shift();
+            if (type === down && (pressed === key.Enter || pressed === key.Escape)) dialog.close();
+            else if (type === down && pressed === key[' ']) spaceHeld = true;
+            else if (type === up && pressed === key[' '] && spaceHeld) dialog.close();
         }
     };
 
     // --- The end, and the page's address -----------------------------------------
 
-    const end = () => {
+    page.end = () => {
         ended = true;
         view.main.remove();
         const note = document.createElement('p');
@@ -351,13 +362,11 @@ const page = (() => {
         document.body.prepend(note);
     };
 
-    const seed = () => {
+    // The seed of ?seed=N, or -1.
+    page.seed = () => {
         const value = new URLSearchParams(location.search).get('seed');
         return value !== null && /^[0-9]{1,10}$/.test(value) && Number(value) <= 4294967295 ? Number(value) : -1;
     };
 
-    return {
-        attachWindow, paintPicture, paintButtons, pictureAddress, readableAddress, openFile, readFile, copyFile, closeFile,
-        beep, box, end, seed, nextInput,
-    };
+    return page;
 })();

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <iterator>
 #include <new>
 
 namespace panyura::web {
@@ -205,49 +204,42 @@ void WebWindow::click(play::PlayCycle& cycle, Button b)
 
 void WebWindow::run(play::PlayCycle& cycle)
 {
-    using page::Input;
+    using page::InputType;
     while (!closed_) {
         paint();
-        const Input input = page::nextInput();
-        const play::Modifiers modifiers{(input.modifiers & 1) != 0, (input.modifiers & 2) != 0,
-                                        (input.modifiers & 4) != 0};
+        const std::optional<page::Input> input = page::nextInput();
+        if (!input) continue;
         std::optional<Button> clicked;
-        switch (input.type) {
-        case Input::pointerDown:
-            clicked = buttons_.press(input.x, input.y);
+        switch (input->type) {
+        case InputType::pointerDown:
+            clicked = buttons_.press(input->x, input->y);
             break;
-        case Input::pointerMove:
-            buttons_.move(input.x, input.y);
+        case InputType::pointerMove:
+            buttons_.move(input->x, input->y);
             break;
-        case Input::pointerUp:
-            clicked = buttons_.release(input.x, input.y);
+        case InputType::pointerUp:
+            clicked = buttons_.release(input->x, input->y);
             break;
-        case Input::pointerCancel:
+        case InputType::pointerCancel:
             buttons_.cancelPress();
             break;
-        case Input::keyDown:
-            clicked = buttons_.keyDown(static_cast<play::Key>(input.key), modifiers);
+        case InputType::keyDown:
+            clicked = buttons_.keyDown(input->key, input->modifiers);
             break;
-        case Input::keyUp:
-            clicked = buttons_.keyUp(static_cast<play::Key>(input.key));
+        case InputType::keyUp:
+            clicked = buttons_.keyUp(input->key);
             break;
-        case Input::activate:
+        case InputType::activate:
             buttons_.activate();
             break;
-        case Input::deactivate:
+        case InputType::deactivate:
             buttons_.deactivate();
             break;
-        case Input::invoke: {
-            const auto b = static_cast<Button>(input.button);
-            if (input.button >= 0 && input.button < static_cast<int>(std::size(play::allButtons)) &&
-                buttons_.visible(b))
-                clicked = b;
+        case InputType::invoke:
+            if (input->button && buttons_.visible(*input->button)) clicked = input->button;
             break;
-        }
-        case Input::close:
+        case InputType::close:
             close();
-            break;
-        default:
             break;
         }
         if (clicked) click(cycle, *clicked);

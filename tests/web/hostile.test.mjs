@@ -58,18 +58,19 @@ for (const c of cases) {
         const errors = [];
         page.on('pageerror', (error) => errors.push(error.message));
         page.on('crash', () => errors.push('the page crashed'));
-        await page.route('**/cg/1.bmp', (route) => route.fulfill({ body: c.file, contentType: 'image/bmp' }));
+        // A picture that shows is the arrival's last frame, which stays on show.
+        const served = c.shows ? '14' : '1';
+        await page.route(`**/cg/${served}.bmp`, (route) => route.fulfill({ body: c.file, contentType: 'image/bmp' }));
         await openGame(page, { seed: 1 });
         if (c.setup) await page.evaluate(c.setup);
         await click(page, 'start_b');
         if (c.shows) {
-            await expect.poll(() => page.evaluate(() => {
-                const canvas = document.getElementById('picture');
-                return { width: canvas.width, height: canvas.height };
-            }), { timeout: 20_000 }).toEqual(c.shows);
-            await page.unroute('**/cg/1.bmp');
             await idle(page);
             await expectState(page, 'Arrived');
+            expect(await page.evaluate(() => {
+                const canvas = document.getElementById('picture');
+                return { width: canvas.width, height: canvas.height };
+            })).toEqual(c.shows);
         } else {
             await expectBox(page, 'error', notABitmap);
             await snap(page, testInfo, 'error-box');
