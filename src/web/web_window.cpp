@@ -5,7 +5,6 @@
 #include "page.h"
 #include "page_text.h"
 #include "stamp_mask.h"
-#include "start_picture.h"
 #include "text.h"
 
 #include <algorithm>
@@ -57,8 +56,9 @@ WebWindow::WebWindow()
     std::string ids;
     for (Button b : play::allButtons) ids += (ids.empty() ? "" : " ") + std::string(play::name(b));
     page::attachWindow(play::designedClientSize.width, play::designedClientSize.height, ids);
-    // The page already shows the start picture, from the same data.
-    setPicture(pictures::startPicture(), {});
+    // The page already shows the start picture, drawn from the same data by
+    // its first script; the module holds none of its pixels. Nothing is ever
+    // stamped on it: a stamp follows a picture just read.
     description_ = startPictureDescription;
     pictureChanged_ = false;
     if (!page::hasFocus()) buttons_.deactivate();
