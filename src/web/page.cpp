@@ -59,6 +59,11 @@ void paintButtons(const ButtonLooks& looks, int focused, bool active)
            bits.data(), bits.size(), focused, active ? 1 : 0);
 }
 
+void announce(const std::string& text)
+{
+    EM_ASM({ page.announce(UTF8ToString($0)); }, text.c_str());
+}
+
 std::string pictureAddress(const std::string& pictureName)
 {
     char* text = reinterpret_cast<char*>(static_cast<std::intptr_t>(EM_ASM_INT({

@@ -32,6 +32,8 @@ struct ButtonLook {
 // In tab order; `focused` is a tab index or -1.
 using ButtonLooks = std::array<ButtonLook, play::allButtons.size()>;
 void paintButtons(const ButtonLooks& looks, int focused, bool active);
+// Tells a screen reader, politely, what the picture now shows.
+void announce(const std::string& text);
 
 // The absolute address of a picture file, relative to the page.
 std::string pictureAddress(const std::string& pictureName);

@@ -348,17 +348,29 @@ const page = (() => {
 
     // --- The end, and the page's address -----------------------------------------
 
+    // What the picture now shows, told once the handler has run. The same
+    // text again is a change too (a zero-width space), so it is told again.
+    // It is also the window's description, read when the window takes the
+    // focus from a button that went.
+    page.announce = (text) => {
+        const status = document.getElementById('status');
+        if (ended || !status) return;
+        status.textContent = status.textContent === text ? `${text}\u200b` : text;
+    };
+
+    // The ended page is a landmark with its heading, as any page is.
     page.end = () => {
         ended = true;
         view.main.remove();
-        const note = document.createElement('p');
+        const note = document.createElement('main');
         note.id = 'ended';
-        note.textContent = 'ぱにゅらは終了しました。';
+        const heading = document.createElement('h1');
+        heading.textContent = 'ぱにゅらは終了しました。';
         const again = document.createElement('a');
         again.id = 'restart';
         again.href = location.href;
         again.textContent = 'もう一度はじめる';
-        note.append(again);
+        note.append(heading, again);
         document.body.prepend(note);
     };
 

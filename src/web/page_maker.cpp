@@ -103,12 +103,15 @@ constexpr std::string_view closeCross =
 std::string box(std::string_view id, bool error)
 {
     const std::string title = html(play::applicationTitle);
+    const std::string textId = std::string(id) + "-text";
     std::string out = "<dialog id=\"" + std::string(id) + "\"" + (error ? " role=\"alertdialog\"" : "") +
-                      " aria-label=\"" + title + "\"><div class=\"caption\"><span>" + title +
+                      " aria-label=\"" + title + "\" aria-describedby=\"" + textId +
+                      "\"><div class=\"caption\"><span>" + title +
                       "</span><span class=\"close\" aria-hidden=\"true\">" + std::string(closeCross) + "</span></div>" +
                       "<form method=\"dialog\"><div class=\"body\">";
     if (error) out += "<div class=\"icon\" aria-hidden=\"true\"></div>";
-    out += "<p class=\"text\"></p></div><button value=\"ok\">" + html(play::okCaption) + "</button></form></dialog>\n";
+    out += "<p class=\"text\" id=\"" + textId + "\"></p></div><button value=\"ok\">" + html(play::okCaption) +
+           "</button></form></dialog>\n";
     return out;
 }
 
@@ -160,8 +163,12 @@ void printCodes()
 bool printWindow()
 {
     const std::string caption = html(play::mainWindowCaption);
-    std::string out = "<main id=\"window\" aria-label=\"" + caption + "\" tabindex=\"-1\" data-busy=\"true\">\n";
-    out += "<div class=\"caption\"><span>" + caption +
+    // The window itself, which takes the focus when the focused button goes,
+    // is described by what its picture shows.
+    std::string out = "<main id=\"window\" aria-label=\"" + caption +
+                      "\" aria-describedby=\"status\" tabindex=\"-1\" data-busy=\"true\">\n";
+    // The caption is the page's heading, as a window's title is.
+    out += "<div class=\"caption\"><span role=\"heading\" aria-level=\"1\">" + caption +
            "</span><button type=\"button\" id=\"close\" aria-label=\"閉じる\">" + std::string(closeCross) +
            "</button></div>\n";
     out += "<div id=\"client\">\n";
@@ -183,7 +190,8 @@ bool printWindow()
         if (row.outlined(d.button)) out += " class=\"focused focus-rect\"";
         out += "><span>" + html(d.caption) + "</span></button>\n";
     }
-    out += "</div>\n</main>\n";
+    // What the picture shows, told after each handler without taking the focus.
+    out += "</div>\n<p id=\"status\" aria-live=\"polite\">" + escaped(web::startPictureDescription) + "</p>\n</main>\n";
     out += box("message", false);
     out += box("error", true);
     std::fputs(out.c_str(), stdout);

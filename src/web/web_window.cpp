@@ -200,6 +200,7 @@ void WebWindow::click(play::PlayCycle& cycle, Button b)
         if (closed_) return;
         modal(page::errorBox, text::utf8(play::withFullStop(error.text())));
     }
+    if (!closed_) page::announce(description_);
 }
 
 void WebWindow::run(play::PlayCycle& cycle)
