@@ -34,7 +34,8 @@ private:
 
 }  // namespace
 
-TForm1::TForm1(HINSTANCE instance, HWND owner) : fontFace_(chooseFontFace()), dpi_(screenDpi())
+TForm1::TForm1(HINSTANCE instance, HWND owner, play::RandomSource& random)
+    : fontFace_(chooseFontFace()), dpi_(screenDpi()), cycle_(*this, random)
 {
     formFont_ = createFont(fontFace_, formFontHeightFor(dpi_), FW_NORMAL);
     layout_ = layoutFor(dpi_, measureTextHeight(formFont_.get()));

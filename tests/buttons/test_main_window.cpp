@@ -2,13 +2,14 @@
 // the window's forwarding of activation, keys and drawing, with real input.
 #include <doctest.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 
 #include "application.h"
 #include "form.h"
 #include "image.h"
-#include "test_form.h"
+#include "row_fixture.h"
 
 using namespace buttons_test;
 namespace window = panyura::window;
@@ -16,13 +17,16 @@ using panyura::play::Button;
 
 namespace {
 
+// The program's application object and main window, with the game's draws
+// from a script.
 class ProgramWindow {
 public:
-    ProgramWindow()
+    explicit ProgramWindow(std::deque<int> script = {})
     {
+        draws_.script = std::move(script);
         HINSTANCE instance = GetModuleHandleW(nullptr);
         application_ = std::make_unique<window::Application>(instance);
-        form_ = std::make_unique<window::TForm1>(instance, application_->handle());
+        form_ = std::make_unique<window::TForm1>(instance, application_->handle(), draws_);
         application_->setMainWindow(form_->handle());
         application_->showMainWindow(SW_SHOWNORMAL);
         activate(form_->handle());
@@ -47,6 +51,7 @@ public:
     }
 
 private:
+    ScriptedDraws draws_;
     std::unique_ptr<window::Application> application_;
     std::unique_ptr<window::TForm1> form_;
 };
@@ -102,29 +107,35 @@ TEST_SUITE("main window")
 
     TEST_CASE("a double-click on しかる scolds and answers at once, unless the scold box takes the second click")
     {
-        int percent = 0;
-        SUBCASE("left half") { percent = 10; }
-        SUBCASE("right half") { percent = 90; }
-        ProgramWindow program;
-        click(program.inButton(Button::start_b, 50));
-        pump(400);
-        REQUIRE(program.visible(Button::sikaru_b));
-        boxCameUp = false;
-        const UINT_PTR timer = SetTimer(nullptr, 0, 100, dismissBox);
-        doubleClick(program.inButton(Button::sikaru_b, percent));
-        pump(500);
-        KillTimer(nullptr, timer);
-        if (boxCameUp) {
-            // The second press reached the window while the box was up: ignored.
-            MESSAGE("the scold box came up");
-            CHECK(program.visible(Button::yameru_b));
-            CHECK(program.visible(Button::yasa_b));
-            CHECK(GetFocus() == program.button(Button::yameru_b));
-        } else {
-            CHECK(program.visible(Button::re_b));
-            CHECK_FALSE(program.visible(Button::yameru_b));
-            CHECK_FALSE(program.visible(Button::yasa_b));
-            CHECK(GetFocus() == program.handle());
+        struct Case {
+            int percent;  // where in しかる, from its left edge
+            bool withMessage;
+        };
+        for (const Case c : {Case{10, false}, Case{90, false}, Case{10, true}, Case{90, true}}) {
+            CAPTURE(c.percent);
+            CAPTURE(c.withMessage);
+            // A game of its own for each: the first reaction, with or without its message.
+            ProgramWindow program({0, c.withMessage ? 0 : 1});
+            click(program.inButton(Button::start_b, 50));
+            pump(400);
+            REQUIRE(program.visible(Button::sikaru_b));
+            boxCameUp = false;
+            const UINT_PTR timer = SetTimer(nullptr, 0, 100, dismissBox);
+            doubleClick(program.inButton(Button::sikaru_b, c.percent));
+            pump(500);
+            KillTimer(nullptr, timer);
+            CHECK(boxCameUp == c.withMessage);
+            if (c.withMessage) {
+                // The second press reached the window while the box was up: ignored.
+                CHECK(program.visible(Button::yameru_b));
+                CHECK(program.visible(Button::yasa_b));
+                CHECK(GetFocus() == program.button(Button::yameru_b));
+            } else {
+                CHECK(program.visible(Button::re_b));
+                CHECK_FALSE(program.visible(Button::yameru_b));
+                CHECK_FALSE(program.visible(Button::yasa_b));
+                CHECK(GetFocus() == program.handle());
+            }
         }
     }
 }
