@@ -36,7 +36,8 @@ public:
     void skipPauses(bool skip) { skipPauses_ = skip; }
 
     // A click on a visible button, as the row names it: runs the button's
-    // handler and shows any error that ends it in the error box.
+    // handler and shows any error that ends it in the error box. A click
+    // while a handler runs, in one of its boxes, is dropped.
     void dispatchClick(play::Button b);
 
     // The scene operations.
@@ -83,6 +84,7 @@ private:
     // Begun at the first pause of a handler, ended when dispatchClick's handler returns or throws.
     std::optional<win32::FineTimerPeriod> finePauses_;
     bool skipPauses_ = false;
+    bool handlerRunning_ = false;
     // Set once the window is whole. A window destroyed while it is being made
     // never ran the event loop, and the quit it would post would end the
     // loop of the error box that reports why, before anyone could read it.
