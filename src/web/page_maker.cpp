@@ -190,8 +190,10 @@ bool printWindow()
         if (row.outlined(d.button)) out += " class=\"focused focus-rect\"";
         out += "><span>" + html(d.caption) + "</span></button>\n";
     }
-    // What the picture shows, told after each handler without taking the focus.
-    out += "</div>\n<p id=\"status\" aria-live=\"polite\">" + escaped(web::startPictureDescription) + "</p>\n</main>\n";
+    // What the picture shows, told after each handler without taking the
+    // focus; empty until then, as a live region starts, and so no text to
+    // lay out before the first frame.
+    out += "</div>\n<p id=\"status\" aria-live=\"polite\"></p>\n</main>\n";
     out += box("message", false);
     out += box("error", true);
     std::fputs(out.c_str(), stdout);
