@@ -3,11 +3,11 @@
 // tones counted in the page, and a server of a test's own picture folder.
 import { expect } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
-import { createServer } from 'node:http';
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { createWebServer, listen } from '../../tools/web-server.mjs';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const webDir = path.join(root, 'build/web');
@@ -314,34 +314,23 @@ export async function snap(page, testInfo, name) {
 }
 
 // A server of the page from build/web with a picture folder of the test's
-// own, read from disk at every request. Everything is sent cacheable for an
-// hour, so that only the page's own no-store keeps a picture fresh. It keeps
-// the paths requested, in order.
-export async function folderServer(pictures) {
-    const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
-        '.wasm': 'application/wasm', '.css': 'text/css', '.bmp': 'image/bmp', '.svg': 'image/svg+xml',
-        '.png': 'image/png', '.ico': 'image/x-icon' };
+// own, read from disk at every request, by the project's own server. Without
+// a service worker, everything is sent cacheable for an hour, so that only
+// the page's own no-store keeps a picture fresh; with one, as the project's
+// server sends it. It keeps the paths requested, in order. `answer` may
+// answer a request itself: (request, response, pathname) => true.
+export async function folderServer(pictures, { answer, cacheControl = 'public, max-age=3600' } = {}) {
     const requests = [];
-    const server = createServer((request, response) => {
-        const pathname = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-        requests.push(pathname);
-        const relative = path.normalize(pathname).replace(/^(\.\.[/\\])+/, '').replace(/^[/\\]+/, '');
-        const file = relative.startsWith('cg/') ? path.join(pictures, relative.slice(3))
-            : path.join(webDir, relative || 'index.html');
-        let body;
-        try {
-            body = readFileSync(file);
-        } catch {
-            response.writeHead(404, { 'Content-Type': 'text/plain' });
-            response.end('not found');
-            return;
-        }
-        response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
-            'Cache-Control': 'public, max-age=3600', 'Last-Modified': new Date(0).toUTCString() });
-        response.end(body);
+    const server = createWebServer({
+        root: webDir,
+        mounts: { '/cg/': pictures },
+        cacheControl,
+        onRequest: (request, response, pathname) => {
+            requests.push(pathname);
+            return answer ? answer(request, response, pathname) : false;
+        },
     });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    const base = `http://127.0.0.1:${server.address().port}/`;
+    const base = await listen(server);
     return {
         base,
         requests,
