@@ -317,16 +317,23 @@ export async function snap(page, testInfo, name) {
 // own, read from disk at every request, by the project's own server. Without
 // a service worker, everything is sent cacheable for an hour, so that only
 // the page's own no-store keeps a picture fresh; with one, as the project's
-// server sends it. It keeps the paths requested, in order. `answer` may
-// answer a request itself: (request, response, pathname) => true.
+// server sends it. It keeps the paths requested, in order, and the answers
+// given to pictures (status, and whether the request was a revalidation).
+// `answer` may answer a request itself: (request, response, pathname) => true.
 export async function folderServer(pictures, { answer, cacheControl = 'public, max-age=3600' } = {}) {
     const requests = [];
+    const answers = [];
     const server = createWebServer({
         root: webDir,
         mounts: { '/cg/': pictures },
         cacheControl,
         onRequest: (request, response, pathname) => {
             requests.push(pathname);
+            if (pathname.startsWith('/cg/')) {
+                const revalidation = request.headers['if-none-match'] !== undefined;
+                response.on('finish', () => answers.push({ name: pathname.slice(4, -4), status: response.statusCode,
+                    revalidation }));
+            }
             return answer ? answer(request, response, pathname) : false;
         },
     });
@@ -334,10 +341,23 @@ export async function folderServer(pictures, { answer, cacheControl = 'public, m
     return {
         base,
         requests,
+        answers,
         pictureRequests: () => requests.filter((p) => p.startsWith('/cg/')).map((p) => p.slice(4, -4)),
         close: () => new Promise((resolve) => {
             server.closeAllConnections();
             server.close(resolve);
         }),
     };
+}
+
+// Waits until the page's worker controls it and its store holds every picture.
+export async function expectStoreFilled(page) {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await expect.poll(() => page.evaluate(async () => {
+        if (!navigator.serviceWorker.controller) return 'the page has no worker yet';
+        const names = (await caches.keys()).filter((n) => n.startsWith('panyura-'));
+        if (names.length !== 1) return `stores: ${names.join(', ')}`;
+        const keys = await (await caches.open(names[0])).keys();
+        return keys.filter((r) => /\/cg\/\w+\.bmp$/.test(r.url)).length;
+    }), { message: 'the store holds the 21 pictures', timeout: 20_000 }).toBe(21);
 }
