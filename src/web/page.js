@@ -167,6 +167,21 @@ var page = (function () {
     window.panyuraInput = handleEvent;
     early.forEach(handleEvent);
     early.length = 0;
+    registerWorker();
+  }
+
+  // The worker that keeps the picture store and the page's files, once the
+  // window is up. Browsers run workers only in a secure context; the page
+  // asks only where that is a real origin, not a file.
+  function registerWorker() {
+    var local = location.hostname === 'localhost' || location.hostname === '127.0.0.1' || location.hostname === '[::1]';
+    if (!('serviceWorker' in navigator) || !(location.protocol === 'https:' || location.protocol === 'http:' && local))
+      return;
+    try {
+      navigator.serviceWorker.register('worker.js').catch(function () { /* pictures come from the server */ });
+    } catch (refused) {
+      // as above
+    }
   }
 
   function paintPicture(pixels, width, height, description) {
@@ -223,15 +238,33 @@ var page = (function () {
 
   function pictureAddress(name) { return new URL('cg/' + name + '.bmp', document.baseURI).href; }
 
-  // Every picture fresh from the server; the length, or -1 when it cannot be had.
+  // A fetch from the server that has not completed in this time fails, as a
+  // host that never answers would otherwise keep the game busy for good.
+  var FETCH_LIMIT_MS = 30000;
+  var fetching = null;
+
+  // A host's own HTML page in place of a file (single-page-app hosts answer
+  // every address with one) is no picture: the file is not there.
+  function isHtml(response) { return /^\s*text\/html/i.test(response.headers.get('Content-Type') || ''); }
+
+  // Each showing asks for the picture: the worker answers from the page's
+  // picture store at once; a picture not in the store comes fresh from the
+  // server. The length, or -1 when it cannot be had.
   function fetchFile(address) {
-    return fetch(address, { cache: 'no-store' }).then(function (response) {
-      if (!response.ok) return -1;
+    var controller = new AbortController();
+    var timer = setTimeout(function () { controller.abort(); }, FETCH_LIMIT_MS);
+    fetching = controller;
+    return fetch(address, { cache: 'no-store', signal: controller.signal }).then(function (response) {
+      if (!response.ok || isHtml(response)) return -1;
       return response.arrayBuffer().then(function (bytes) {
         file = new Uint8Array(bytes);
         return file.length;
       });
-    }).catch(function () { return -1; });
+    }).catch(function () { return -1; }).then(function (length) {
+      clearTimeout(timer);
+      fetching = null;
+      return length;
+    });
   }
 
   function takeFile(into) {
@@ -255,7 +288,14 @@ var page = (function () {
 
   function beep() { tone(880, 'sine', 0.18, 0.12); }
 
+  function closeWaiting() {
+    return queue.some(function (input) { return input[0] === CLOSE; });
+  }
+
   function box(id, text) {
+    // A picture that failed while the close box was waiting: the window
+    // closes instead of asking first.
+    if (id === 'error' && closeWaiting()) return Promise.resolve();
     var dialog = boxes[id];
     dialog.querySelector('.text').textContent = text;
     boxOpen = true;

@@ -43,6 +43,7 @@ for (const { what, answer } of hangs) {
             async (server) => {
                 await openGame(page, { seed: 1, base: server.base });
                 await click(page, 'start_b');
+                await expect(page.locator('dialog#error')).toHaveJSProperty('open', true, { timeout: 35_000 });
                 await expectBox(page, 'error', openFailure(`${server.base}cg/3.bmp`));
                 await dismissBox(page, 'error');
                 await idle(page);

@@ -2,13 +2,14 @@
 // picture store that answers every showing at once and asks the server again
 // behind it; a whole game with the network gone; a new build on the next
 // visit; and the arrival on a slow phone link.
-import { test, expect } from '@playwright/test';
+import { chromium, test, expect } from '@playwright/test';
 import { copyFileSync, readFileSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import {
-    caption, click, dismissBox, expectBox, expectPicture, expectState, expectStoreFilled, folderServer, frames, idle,
-    mainWindow, openGame, pictureFile, pictureFolder, snap, title, webDir,
+    canvasPixels, caption, click, dismissBox, expectBox, expectPicture, expectState, expectStoreFilled, folderServer, frames, idle,
+    mainWindow, openGame, pictureFile, pictureFolder, readerPixels, snap, title, webDir,
 } from './panyura.mjs';
+import { launchOptions } from './browser.mjs';
 
 test.use({ serviceWorkers: 'allow' });
 
@@ -52,7 +53,19 @@ function pngSize(bytes) {
     return `${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`;
 }
 
-test('installable: the manifest, its icons and the worker, as Chromium checks them', async ({ page }, testInfo) => {
+// Chromium installs nothing from a private window, which every new context of
+// Playwright's is: this test has a browser profile of its own.
+test('installable: the manifest, its icons and the worker, as Chromium checks them', async ({ viewport }, testInfo) => {
+    const context = await chromium.launchPersistentContext(testInfo.outputPath('profile'), { ...launchOptions, viewport });
+    const page = context.pages()[0] ?? await context.newPage();
+    try {
+        await installable(page, testInfo);
+    } finally {
+        await context.close();
+    }
+});
+
+async function installable(page, testInfo) {
     await withServer(testInfo, {}, async (server) => {
         await openGame(page, { base: server.base });
         await expectStoreFilled(page);
@@ -89,7 +102,7 @@ test('installable: the manifest, its icons and the worker, as Chromium checks th
         expect(manifest.icons.map((i) => i.sizes)).toEqual(expect.arrayContaining(['192x192', '512x512']));
         expect(manifest.icons.some((i) => i.purpose === 'maskable')).toBe(true);
     });
-});
+}
 
 test('a whole game with the network gone after one visit, and a reload with no network', async ({ page, context }, testInfo) => {
     await withServer(testInfo, {}, async (server) => {
@@ -107,7 +120,9 @@ test('a whole game with the network gone after one visit, and a reload with no n
             await idle(page);
             await expectState(page, state);
         }
-        await expectPicture(page, 'warau');
+        const shown = await canvasPixels(page);
+        expect(['warau', 'warau2'].filter((name) => readerPixels(pictureFile(name)).rgb.every((v, i) =>
+            shown.rgba[(i / 3 | 0) * 4 + i % 3] === v)), 'a kindness picture').toHaveLength(1);
         await click(page, 're_b');
         await expectBox(page, 'message', 'またアソボ♪');
         await dismissBox(page, 'message');
