@@ -23,7 +23,7 @@ inline constexpr std::string_view pageDescription =
 // a file, where the browser lets the page fetch neither its module nor its
 // pictures; or when its script or module could not be loaded.
 inline constexpr std::string_view servedAsFileNote =
-    "このページはファイルのままでは動きません。Web サーバーから開いてください（くわしくは README の「In the browser」）。";
+    "ファイルのままでは動きません。Web サーバーから開いてください（README 参照）。";
 inline constexpr std::string_view notLoadedNote =
     "ゲームを読み込めませんでした。ページを読み込み直してください。";
 
