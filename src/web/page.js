@@ -241,29 +241,78 @@ var page = (function () {
   // A fetch from the server that has not completed in this time fails, as a
   // host that never answers would otherwise keep the game busy for good.
   var FETCH_LIMIT_MS = 30000;
-  var fetching = null;
+  // The page's picture store, which its worker makes and fills (worker.js).
+  var PICTURE_STORE = 'panyura-pictures';
+  var asking = {};
 
   // A host's own HTML page in place of a file (single-page-app hosts answer
   // every address with one) is no picture: the file is not there.
   function isHtml(response) { return /^\s*text\/html/i.test(response.headers.get('Content-Type') || ''); }
+  function isPicture(response) { return response.status === 200 && !isHtml(response); }
 
-  // Each showing asks for the picture: the worker answers from the page's
-  // picture store at once; a picture not in the store comes fresh from the
-  // server. The length, or -1 when it cannot be had.
-  function fetchFile(address) {
+  // The stored response of a picture, or null. Never makes the store: where
+  // no worker has made it, every picture comes from the server.
+  function stored(address) {
+    if (!window.caches) return Promise.resolve(null);
+    return caches.match(address, { cacheName: PICTURE_STORE }).then(function (r) { return r || null; },
+                                                                     function () { return null; });
+  }
+
+  function intoStore(address, response) {
+    return caches.has(PICTURE_STORE).then(function (made) {
+      if (made) return caches.open(PICTURE_STORE).then(function (store) { return store.put(address, response); });
+    });
+  }
+
+  // Asks the server again for a picture read from the store, behind the
+  // showing: an unchanged file costs no bytes (ETag, Last-Modified); a changed
+  // one replaces the stored one, for its next showing; one gone from the
+  // server (404, 410, a host's HTML page) leaves the store; with no network
+  // the store keeps what it holds.
+  function revalidate(address, kept) {
+    if (asking[address]) return;
+    var headers = {};
+    if (kept.get('ETag')) headers['If-None-Match'] = kept.get('ETag');
+    if (kept.get('Last-Modified')) headers['If-Modified-Since'] = kept.get('Last-Modified');
+    asking[address] = fetch(address, { cache: 'no-store', headers: headers }).then(function (answer) {
+      if (answer.status === 404 || answer.status === 410 || answer.ok && isHtml(answer))
+        return caches.open(PICTURE_STORE).then(function (store) { return store.delete(address); });
+      if (isPicture(answer)) return intoStore(address, answer);
+    }).catch(function () { /* no network: the store keeps what it holds */ }).then(function () {
+      delete asking[address];
+    });
+  }
+
+  // From the server, as the page did before it had a store, within the time
+  // limit; kept in the store, where there is one, once it has come.
+  function fromServer(address) {
     var controller = new AbortController();
     var timer = setTimeout(function () { controller.abort(); }, FETCH_LIMIT_MS);
-    fetching = controller;
     return fetch(address, { cache: 'no-store', signal: controller.signal }).then(function (response) {
-      if (!response.ok || isHtml(response)) return -1;
+      if (!response.ok || isHtml(response)) return null;
+      var copy = isPicture(response) && window.caches ? response.clone() : null;
       return response.arrayBuffer().then(function (bytes) {
-        file = new Uint8Array(bytes);
-        return file.length;
+        if (copy) intoStore(address, copy).catch(function () {});
+        return bytes;
       });
-    }).catch(function () { return -1; }).then(function (length) {
+    }).catch(function () { return null; }).then(function (bytes) {
       clearTimeout(timer);
-      fetching = null;
-      return length;
+      return bytes;
+    });
+  }
+
+  // Each showing reads the picture from the page's store at once, and a
+  // picture not in the store from the server. The length, or -1 when it
+  // cannot be had.
+  function fetchFile(address) {
+    return stored(address).then(function (response) {
+      if (!response) return fromServer(address);
+      revalidate(address, response.headers);
+      return response.arrayBuffer().catch(function () { return fromServer(address); });
+    }).then(function (bytes) {
+      if (!bytes) return -1;
+      file = new Uint8Array(bytes);
+      return file.length;
     });
   }
 

@@ -1,22 +1,19 @@
-// The browser version's service worker: the page's own picture store, and
-// the page, its script, its module and its icons kept beside it, so that a
-// page opened once opens and plays with no network.
-//
-// A picture in the store is answered at once, and the server is asked for it
-// again in the background with the store's ETag or Last-Modified: an
-// unchanged file costs no bytes, a changed one replaces the stored one (so it
-// shows from its next showing on), one that is gone (404, 410, or a host's
-// HTML page in its place) leaves the store, and without a network the store
-// keeps what it holds. A picture not in the store comes from the server as
-// the page asked for it, and is kept once it has come.
+// The browser version's service worker. It keeps the page, its script, its
+// module and its icons, so that a page opened once opens and plays with no
+// network; and it makes and fills the page's picture store, which the page
+// reads itself (page.js): every showing at once from the store, the server
+// asked again behind it.
 //
 // Each build has a version of its own (the build writes it below from the
-// page's, script's, module's and icons' bytes): a new build installs a new
-// store, filled afresh, and removes the old one.
+// page's, script's, module's and icons' bytes): a new build installs a store
+// of its own for those files and removes the old one. The pictures are no
+// part of a build: the page keeps each one current as it shows it, so the
+// picture store outlives builds.
 'use strict';
 
 const version = '@VERSION@';
-const storeName = `panyura-${version}`;
+const filesStore = `panyura-${version}`;
+const pictureStore = 'panyura-pictures';
 // Relative to the worker's scope, which is the page's folder.
 const kept = [@KEPT@];
 const pictures = [@PICTURES@];
@@ -24,28 +21,26 @@ const pictures = [@PICTURES@];
 const scope = new URL(self.registration.scope);
 const address = (relative) => new URL(relative, scope).href;
 
-function isHtml(response) {
-    return /^\s*text\/html/i.test(response.headers.get('Content-Type') ?? '');
-}
-
-// What may stand in the store as a picture: a whole file, not a host's page.
+// A whole picture file, not a host's page in its place.
 function isPicture(response) {
-    return response.status === 200 && response.type === 'basic' && !isHtml(response);
+    return response.status === 200 && !/^\s*text\/html/i.test(response.headers.get('Content-Type') ?? '');
 }
 
-// The page and its files must all be had, or this build is not installed; a
-// picture that cannot be had now is fetched when it is shown. `no-cache`
-// lets the browser's HTTP cache answer with what it already holds, once the
-// server has said it is current.
+// The page and its files must all be had, or this build is not installed.
+// `no-cache` lets the browser's HTTP cache answer with what it already
+// holds, once the server has said it is current. A picture that cannot be
+// had now is fetched when it is shown.
 async function fill() {
-    const store = await caches.open(storeName);
-    await store.addAll(kept.map((relative) => new Request(address(relative), { cache: 'no-cache' })));
+    const files = await caches.open(filesStore);
+    await files.addAll(kept.map((relative) => new Request(address(relative), { cache: 'no-cache' })));
+    const store = await caches.open(pictureStore);
     await Promise.all(pictures.map(async (relative) => {
+        if (await store.match(address(relative))) return;
         try {
             const response = await fetch(address(relative), { cache: 'no-cache' });
             if (isPicture(response)) await store.put(address(relative), response);
         } catch {
-            // no network for this one: it is fetched when it is shown
+            // no network for this one
         }
     }));
 }
@@ -57,65 +52,27 @@ self.addEventListener('install', (event) => {
 self.addEventListener('activate', (event) => {
     event.waitUntil((async () => {
         for (const name of await caches.keys()) {
-            if (name.startsWith('panyura-') && name !== storeName) await caches.delete(name);
+            if (name.startsWith('panyura-') && name !== filesStore && name !== pictureStore) await caches.delete(name);
         }
         await self.clients.claim();
     })());
 });
 
-// One question to the server per picture at a time.
-const asking = new Map();
-
-async function revalidate(store, key, stored) {
-    const headers = new Headers();
-    const tag = stored.headers.get('ETag');
-    const modified = stored.headers.get('Last-Modified');
-    if (tag) headers.set('If-None-Match', tag);
-    if (modified) headers.set('If-Modified-Since', modified);
-    let response;
-    try {
-        response = await fetch(key, { headers, cache: 'no-store' });
-    } catch {
-        return;  // no network: the store keeps what it holds
-    }
-    if (response.status === 404 || response.status === 410 || (response.ok && isHtml(response))) {
-        await store.delete(key);
-    } else if (isPicture(response)) {
-        await store.put(key, response);
-    }
-}
-
-async function picture(event, key) {
-    const store = await caches.open(storeName);
-    const stored = await store.match(key);
-    if (stored) {
-        if (!asking.has(key)) {
-            const question = revalidate(store, key, stored).finally(() => asking.delete(key));
-            asking.set(key, question);
-            event.waitUntil(question);
-        }
-        return stored;
-    }
-    // The page's own request: its cache mode and its time limit.
-    const response = await fetch(event.request);
-    if (isPicture(response)) event.waitUntil(store.put(key, response.clone()).catch(() => {}));
-    return response;
-}
-
 async function keptFile(request, relative) {
-    const store = await caches.open(storeName);
-    return (await store.match(address(relative))) ?? fetch(request);
+    const files = await caches.open(filesStore);
+    return (await files.match(address(relative))) ?? fetch(request);
 }
 
+// The page's files from this build's store. Pictures are not answered here:
+// the page reads them from the store itself, and what is not in the store
+// goes to the server as the page asked for it.
 self.addEventListener('fetch', (event) => {
     const request = event.request;
     if (request.method !== 'GET') return;
     const url = new URL(request.url);
     if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
     const relative = url.pathname.slice(scope.pathname.length);
-    if (pictures.includes(relative)) {
-        event.respondWith(picture(event, address(relative)));
-    } else if (request.mode === 'navigate' && (relative === '' || relative === 'index.html')) {
+    if (request.mode === 'navigate' && (relative === '' || relative === 'index.html')) {
         // The page whatever its query (?seed=N).
         event.respondWith(keptFile(request, 'index.html'));
     } else if (kept.includes(relative) && !url.search) {

@@ -350,14 +350,19 @@ export async function folderServer(pictures, { answer, cacheControl = 'public, m
     };
 }
 
-// Waits until the page's worker controls it and its store holds every picture.
+// The page's picture store, which its worker makes.
+export const pictureStore = 'panyura-pictures';
+
+// Waits until the page's worker controls it, has kept the page's files, and
+// its picture store holds every picture.
 export async function expectStoreFilled(page) {
     await page.evaluate(() => navigator.serviceWorker.ready);
-    await expect.poll(() => page.evaluate(async () => {
+    await expect.poll(() => page.evaluate(async (pictures) => {
         if (!navigator.serviceWorker.controller) return 'the page has no worker yet';
-        const names = (await caches.keys()).filter((n) => n.startsWith('panyura-'));
-        if (names.length !== 1) return `stores: ${names.join(', ')}`;
-        const keys = await (await caches.open(names[0])).keys();
+        const names = (await caches.keys()).filter((n) => n.startsWith('panyura-') && n !== pictures);
+        if (names.length !== 1) return `stores of the page's files: ${names.join(', ')}`;
+        if (!await caches.has(pictures)) return 'no picture store';
+        const keys = await (await caches.open(pictures)).keys();
         return keys.filter((r) => /\/cg\/\w+\.bmp$/.test(r.url)).length;
-    }), { message: 'the store holds the 21 pictures', timeout: 20_000 }).toBe(21);
+    }, pictureStore), { message: 'the store holds the 21 pictures', timeout: 20_000 }).toBe(21);
 }

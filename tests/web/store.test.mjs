@@ -7,7 +7,7 @@ import { copyFileSync, readFileSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import {
     canvasPixels, caption, click, dismissBox, expectBox, expectPicture, expectState, expectStoreFilled, folderServer, frames, idle,
-    mainWindow, openGame, pictureFile, pictureFolder, readerPixels, snap, title, webDir,
+    mainWindow, openGame, pictureFile, pictureFolder, pictureStore, readerPixels, snap, title, webDir,
 } from './panyura.mjs';
 import { launchOptions } from './browser.mjs';
 
@@ -209,11 +209,10 @@ test('a bad file in the store gives the reader\'s text', async ({ page }, testIn
     await withServer(testInfo, {}, async (server) => {
         await openGame(page, { seed: 1, base: server.base });
         await expectStoreFilled(page);
-        await page.evaluate(async (address) => {
-            const name = (await caches.keys()).find((n) => n.startsWith('panyura-'));
-            await (await caches.open(name)).put(address, new Response('this is not a picture\n',
+        await page.evaluate(async ([address, store]) => {
+            await (await caches.open(store)).put(address, new Response('this is not a picture\n',
                 { headers: { 'Content-Type': 'image/bmp' } }));
-        }, `${server.base}cg/2.bmp`);
+        }, [`${server.base}cg/2.bmp`, pictureStore]);
         await click(page, 'start_b');
         await expectBox(page, 'error', 'ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です.');
         await dismissBox(page, 'error');
@@ -244,12 +243,12 @@ test('a new build is picked up on the next visit, and the old store removed', as
     await withServer(testInfo, { answer }, async (server) => {
         await openGame(page, { seed: 1, base: server.base });
         await expectStoreFilled(page);
-        const stores = () => page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('panyura-')));
-        expect(await stores()).toEqual([`panyura-${oldVersion}`]);
+        const stores = () => page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('panyura-')).sort());
+        expect(await stores()).toEqual([`panyura-${oldVersion}`, pictureStore]);
 
         newBuild = true;
         await visit(page, server.base);
-        await expect.poll(stores, { timeout: 20_000 }).toEqual(['panyura-next-build']);
+        await expect.poll(stores, { timeout: 20_000 }).toEqual(['panyura-next-build', pictureStore]);
         await expectStoreFilled(page);
 
         await visit(page, server.base);
