@@ -7,8 +7,8 @@
 //   page_maker window        the window, its boxes and the start picture's pixels
 //   page_maker manifest THEME BACKGROUND
 //                            the web app manifest, in the window's colours
-#include "page_button_row.h"
 #include "form_definition.h"
+#include "page_button_row.h"
 #include "page_text.h"
 #include "picture.h"
 #include "start_picture.h"
@@ -169,9 +169,9 @@ void printManifest(std::string_view theme, std::string_view background)
                               "    {\"src\": \"icon-maskable.png\", \"sizes\": \"512x512\", \"type\": \"image/png\", "
                               "\"purpose\": \"maskable\"}\n"
                               "  ]\n";
-    const std::string out = "{\n  \"name\": " + json(text::utf8(play::mainWindowCaption)) + ",\n  \"short_name\": " +
-                            json(text::utf8(play::applicationTitle)) + ",\n  \"description\": " +
-                            json(web::pageDescription) +
+    const std::string out = "{\n  \"name\": " + json(text::utf8(play::mainWindowCaption)) +
+                            ",\n  \"short_name\": " + json(text::utf8(play::applicationTitle)) +
+                            ",\n  \"description\": " + json(web::pageDescription) +
                             ",\n  \"lang\": \"ja\",\n  \"dir\": \"ltr\",\n  \"id\": \"./\",\n  \"start_url\": \"./\",\n"
                             "  \"scope\": \"./\",\n  \"display\": \"standalone\",\n  \"theme_color\": " +
                             json(theme) + ",\n  \"background_color\": " + json(background) + ",\n" + icons + "}\n";

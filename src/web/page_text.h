@@ -24,7 +24,6 @@ inline constexpr std::string_view pageDescription =
 // pictures; or when its script or module could not be loaded.
 inline constexpr std::string_view servedAsFileNote =
     "ファイルのままでは動きません。Web サーバーから開いてください（README 参照）。";
-inline constexpr std::string_view notLoadedNote =
-    "ゲームを読み込めませんでした。ページを読み込み直してください。";
+inline constexpr std::string_view notLoadedNote = "ゲームを読み込めませんでした。ページを読み込み直してください。";
 
 }  // namespace panyura::web
