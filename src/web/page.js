@@ -274,11 +274,14 @@ var page = (function () {
     var headers = {};
     if (kept.get('ETag')) headers['If-None-Match'] = kept.get('ETag');
     if (kept.get('Last-Modified')) headers['If-Modified-Since'] = kept.get('Last-Modified');
-    asking[address] = fetch(address, { cache: 'no-store', headers: headers }).then(function (answer) {
+    var controller = new AbortController();
+    var timer = setTimeout(function () { controller.abort(); }, FETCH_LIMIT_MS);
+    asking[address] = fetch(address, { cache: 'no-store', headers: headers, signal: controller.signal }).then(function (answer) {
       if (answer.status === 404 || answer.status === 410 || answer.ok && isHtml(answer))
         return caches.open(PICTURE_STORE).then(function (store) { return store.delete(address); });
       if (isPicture(answer)) return intoStore(address, answer);
     }).catch(function () { /* no network: the store keeps what it holds */ }).then(function () {
+      clearTimeout(timer);
       delete asking[address];
     });
   }
