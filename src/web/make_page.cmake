@@ -1,9 +1,10 @@
 cmake_minimum_required(VERSION 3.25)
-# Makes index.html from its template: the style sheet inlined (no request
-# before the first paint), and the title, fonts and window markup that
-# page_maker writes from the program's own tables; and the web app manifest,
-# in the colours of the style sheet's window.
-#   -DNODE= -DMAKER=page_maker.js -DTEMPLATE=index.html -DSTYLE_SHEET=panyura.css -DOUTPUT= -DMANIFEST=
+# Makes the page from its sources: index.html from its template, with the title,
+# the description and the window's markup; panyura.css, the style sheet
+# followed by the rules for each control's place and the fonts; and the web
+# app manifest, in the colours of the style sheet's window. page_maker writes
+# the parts from the program's own tables.
+#   -DNODE= -DMAKER=page_maker.js -DTEMPLATE=index.html -DSTYLE_SHEET=panyura.css -DOUTPUT_DIR=
 function(make what into)
   execute_process(COMMAND "${NODE}" "${MAKER}" ${what} ${ARGN} OUTPUT_VARIABLE out RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
@@ -29,8 +30,11 @@ window_colour(face BACKGROUND)
 
 make(title TITLE)
 make(description DESCRIPTION)
-make(fonts FONTS)
 make(window WINDOW)
+configure_file("${TEMPLATE}" "${OUTPUT_DIR}/index.html" @ONLY)
+
+make(style GEOMETRY)
+file(WRITE "${OUTPUT_DIR}/panyura.css" "${STYLE}\n\n/* The window's geometry and fonts. */\n${GEOMETRY}\n")
+
 make(manifest MANIFEST_TEXT "${THEME}" "${BACKGROUND}")
-configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY)
-file(CONFIGURE OUTPUT "${MANIFEST}" CONTENT "${MANIFEST_TEXT}\n" @ONLY)
+file(CONFIGURE OUTPUT "${OUTPUT_DIR}/manifest.webmanifest" CONTENT "${MANIFEST_TEXT}\n" @ONLY)
