@@ -251,7 +251,7 @@ const page = (() => {
         const controller = new AbortController();
         const timer = setTimeout(() => controller.abort(), FETCH_LIMIT_MS);
         try {
-            return await use(await fetch(address, { ...options, cache: 'no-store', signal: controller.signal }));
+            return await use(await fetch(address, Object.assign({ cache: 'no-store', signal: controller.signal }, options)));
         } finally {
             clearTimeout(timer);
         }
@@ -322,7 +322,7 @@ const page = (() => {
             revalidate(address, response.headers);
             bytes = await response.arrayBuffer().catch(() => null);
         }
-        bytes ??= await fromServer(address);
+        if (!bytes) bytes = await fromServer(address);
         if (!bytes) return -1;
         file = new Uint8Array(bytes);
         return file.length;
