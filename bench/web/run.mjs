@@ -296,6 +296,17 @@ async function main() {
         }
         await slow.close();
 
+        // Once, for scale: the same link with no store, where every showing is a fetch.
+        const bare = await browser.newContext({ viewport: { width: 800, height: 600 }, serviceWorkers: 'block' });
+        const unstored = await bare.newPage();
+        const bareCdp = await bare.newCDPSession(unstored);
+        await bareCdp.send('Network.enable');
+        await unstored.goto(game);
+        await unstored.waitForSelector('main#window[data-busy="false"]');
+        await bareCdp.send('Network.emulateNetworkConditions', slow3g);
+        const unstoredArrival = await arrival(unstored);
+        await bare.close();
+
         // A second visit with no network, against the bare page on the loopback.
         await visited.setOffline(true);
         const offlineStarts = [];
@@ -340,6 +351,8 @@ async function main() {
             `${ms(sb)} ms`, (sa / sb).toFixed(3), '≤ 1.05']));
         console.log(row(['arrival, second visit on Slow 3G; ref.: the arrival on the loopback', `${ms(sa)} ms`,
             `${ms(a)} ms`, (sa / a).toFixed(3), '≤ 1.5']));
+        console.log(row(['arrival on Slow 3G with no store (a fetch at every showing, 1 round); ref.: the same with the store',
+            `${ms(unstoredArrival)} ms`, `${ms(sa)} ms`, (unstoredArrival / sa).toFixed(1), '']));
         console.log(row(['navigation to the start picture painted; ref.: bare page with one canvas', `${ms(s)} ms`,
             `${ms(t)} ms`, (s / t).toFixed(3), '≤ 1.3']));
         const os = median(offlineStarts.map((x) => x.painted));

@@ -1,8 +1,13 @@
 // The page of the browser version: the window's elements, its one input
 // queue, the boxes and the sounds. The module (web_window.cpp) decides what
 // is drawn and when; this file only carries it out, and hands input over in
-// the order it came, as a Windows message queue would. The module's calls
-// (page.cpp) reach it through the object `page` at the end.
+// the order it came, as a Windows message queue would.
+//
+// Each call the module makes (page.h, converted in page.cpp) is a function of
+// the object `page`, defined once in the section it belongs to. The numbers
+// that cross, for input types, keys, modifiers and looks, are the module's
+// own: `codes`, which the build writes in front of this file from
+// page_codes.h.
 //
 // The module's build runs this file through an old minifier, which fails on
 // optional chaining (`?.`) and silently drops a declaration that takes an
@@ -10,12 +15,7 @@
 const page = (() => {
     'use strict';
 
-    // Input types and keys, as page.h numbers them.
-    const POINTER_DOWN = 0, POINTER_MOVE = 1, POINTER_UP = 2, POINTER_CANCEL = 3, KEY_DOWN = 4, KEY_UP = 5,
-        ACTIVATE = 6, DEACTIVATE = 7, INVOKE = 8, CLOSE = 9;
-    const KEYS = { 'Enter': 1, ' ': 2, 'Tab': 3, 'ArrowLeft': 4, 'ArrowUp': 5, 'ArrowRight': 6, 'ArrowDown': 7,
-        'Escape': 8 };
-    const ENTER = 1, SPACE = 2, TAB = 3, LEFT = 4, DOWN = 7, ESCAPE = 8;
+    const page = {};
 
     // The window's elements, found once the module takes the window over.
     const view = { main: null, client: null, canvas: null, picture: null, buttons: [], boxes: {} };
@@ -27,26 +27,27 @@ const page = (() => {
 
     // --- The input queue ---------------------------------------------------------
 
+    // Each input is [type, x, y, key, modifiers, button], as page_codes.h reads it.
     const queue = [];
     let waiting = null;
     let heldPointer = null;
 
-    const post = (type, x = 0, y = 0, key = 0, modifiers = 0, button = 0) => {
+    const post = (type, fields = {}) => {
         if (ended) return;
-        const input = [type, x, y, key, modifiers, button];
+        const input = [type, fields.x ?? 0, fields.y ?? 0, fields.key ?? 0, fields.modifiers ?? 0, fields.button ?? 0];
         view.main.setAttribute('data-busy', 'true');
         if (waiting) {
             const resolve = waiting;
             waiting = null;
             resolve(input);
-        } else if (type === POINTER_MOVE && queue.length && queue.at(-1)[0] === POINTER_MOVE) {
+        } else if (type === codes.input.pointerMove && queue.length && queue.at(-1)[0] === type) {
             queue[queue.length - 1] = input;  // only the last position of a drag matters
         } else {
             queue.push(input);
         }
     };
 
-    const nextInput = () => {
+    page.nextInput = () => {
         if (queue.length) return Promise.resolve(queue.shift());
         view.main.setAttribute('data-busy', 'false');
         return new Promise((resolve) => { waiting = resolve; });
@@ -55,11 +56,17 @@ const page = (() => {
     // The point in the client area's own pixels, whatever the page's zoom.
     const clientPoint = (e) => {
         const r = view.client.getBoundingClientRect();
-        return [Math.floor((e.clientX - r.left) * clientWidth / r.width),
-            Math.floor((e.clientY - r.top) * clientHeight / r.height)];
+        return {
+            x: Math.floor((e.clientX - r.left) * clientWidth / r.width),
+            y: Math.floor((e.clientY - r.top) * clientHeight / r.height),
+        };
     };
 
-    const modifiers = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+    const modifiers = (e) => (e.shiftKey ? codes.modifier.shift : 0) | (e.ctrlKey ? codes.modifier.ctrl : 0) |
+        (e.altKey ? codes.modifier.alt : 0);
+
+    // The module's code of a key it acts on, or undefined.
+    const keyCode = (e) => (Object.hasOwn(codes.key, e.key) ? codes.key[e.key] : undefined);
 
     const inClient = (e) => e.target instanceof Node && view.client.contains(e.target);
 
@@ -68,7 +75,7 @@ const page = (() => {
     const handleEvent = (e) => {
         if (ended) return;
         switch (e.type) {
-        case 'pointerdown': {
+        case 'pointerdown':
             if (!inClient(e)) return;
             wakeAudio();
             e.preventDefault();
@@ -79,23 +86,22 @@ const page = (() => {
             } catch {
                 // a press handed over late
             }
-            post(POINTER_DOWN, ...clientPoint(e));
+            post(codes.input.pointerDown, clientPoint(e));
             break;
-        }
         case 'pointermove':
             if (e.pointerId !== heldPointer) return;
-            post(POINTER_MOVE, ...clientPoint(e));
+            post(codes.input.pointerMove, clientPoint(e));
             break;
         case 'pointerup':
             wakeAudio();
             if (e.pointerId !== heldPointer) return;
             heldPointer = null;
-            post(POINTER_UP, ...clientPoint(e));
+            post(codes.input.pointerUp, clientPoint(e));
             break;
         case 'pointercancel':
             if (e.pointerId !== heldPointer) return;
             heldPointer = null;
-            post(POINTER_CANCEL);
+            post(codes.input.pointerCancel);
             break;
         case 'mousedown': {
             // The window takes no focus or selection of the browser's own, and
@@ -112,30 +118,32 @@ const page = (() => {
             if (e.target instanceof Element && e.target.closest('dialog .close')) {
                 e.target.closest('dialog').close();  // a box's close box dismisses it, as OK does
             } else if (e.target instanceof Element && e.target.closest('#close')) {
-                post(CLOSE);
+                post(codes.input.close);
             } else if (inClient(e)) {
                 // Mouse and touch clicks come as presses and releases; a click
                 // without a pointer (assistive technology) clicks the button itself.
                 e.preventDefault();
-                const i = view.buttons.indexOf(e.target.closest('button'));
-                if (e.detail === 0 && i >= 0) post(INVOKE, 0, 0, 0, 0, i);
+                const button = view.buttons.indexOf(e.target.closest('button'));
+                if (e.detail === 0 && button >= 0) post(codes.input.invoke, { button });
             }
             break;
-        case 'keydown':
+        case 'keydown': {
             if (boxOpen) return boxKey(e);
-            if (e.isComposing || e.metaKey || !KEYS[e.key]) return;
+            const key = keyCode(e);
+            if (e.isComposing || e.metaKey || key === undefined) return;
             wakeAudio();
-            if (KEYS[e.key] !== ESCAPE) e.preventDefault();
-            post(KEY_DOWN, 0, 0, KEYS[e.key], modifiers(e));
+            if (e.key !== 'Escape') e.preventDefault();
+            post(codes.input.keyDown, { key, modifiers: modifiers(e) });
             break;
+        }
         case 'keyup':
-            if (boxOpen || KEYS[e.key] !== SPACE) return;
+            if (boxOpen || e.key !== ' ') return;
             e.preventDefault();
-            post(KEY_UP, 0, 0, SPACE);
+            post(codes.input.keyUp, { key: codes.key[' '] });
             break;
         case 'focus':
         case 'blur':
-            if (e.target === window && !boxOpen) post(e.type === 'focus' ? ACTIVATE : DEACTIVATE);
+            if (e.target === window && !boxOpen) post(e.type === 'focus' ? codes.input.activate : codes.input.deactivate);
             break;
         }
     };
@@ -144,7 +152,7 @@ const page = (() => {
 
     // The window's elements come with the page (page_maker writes them from
     // the same tables); the buttons are listed in tab order.
-    const attachWindow = (width, height, fontFamilies, ids) => {
+    page.attachWindow = (width, height, fontFamilies, ids) => {
         fonts = fontFamilies;
         clientWidth = width;
         clientHeight = height;
@@ -175,7 +183,7 @@ const page = (() => {
         }
     };
 
-    const paintPicture = (pixels, width, height, description) => {
+    page.paintPicture = (pixels, width, height, description) => {
         const canvas = view.canvas;
         if (canvas.width !== width) canvas.width = width;
         if (canvas.height !== height) canvas.height = height;
@@ -186,12 +194,12 @@ const page = (() => {
         canvas.setAttribute('aria-label', description);
     };
 
-    const paintButtons = (looks, focused, active) => {
+    // One look per button, in tab order, as bits of codes.look.
+    page.paintButtons = (looks, focused, active) => {
         view.buttons.forEach((b, i) => {
-            const look = HEAP32[(looks >> 2) + i];
-            b.hidden = !(look & 1);
-            b.classList.toggle('focused', !!(look & 2));
-            b.classList.toggle('pressed', !!(look & 4));
+            b.hidden = !(looks[i] & codes.look.visible);
+            b.classList.toggle('focused', !!(looks[i] & codes.look.outlined));
+            b.classList.toggle('pressed', !!(looks[i] & codes.look.pressed));
             b.classList.toggle('focus-rect', active && i === focused);
         });
         view.main.setAttribute('data-active', active ? 'true' : 'false');
@@ -203,7 +211,7 @@ const page = (() => {
     // --- The picture's stamp -----------------------------------------------------
 
     // Text as the system draws it without smoothing: each pixel is ink or paper.
-    const stamp = (pixels, width, height, text, size, ink, paper) => {
+    page.stamp = (pixels, width, height, text, size, ink, paper) => {
         const scratch = document.createElement('canvas');
         const g = scratch.getContext('2d', { willReadFrequently: true });
         const font = `${size}px ${fonts}`;
@@ -233,7 +241,7 @@ const page = (() => {
 
     let file = null;
 
-    const pictureAddress = (name) => new URL(`cg/${name}.bmp`, document.baseURI).href;
+    page.pictureAddress = (name) => new URL(`cg/${name}.bmp`, document.baseURI).href;
 
     // A fetch from the server that has not completed in this time fails, as a
     // host that never answers would otherwise keep the game busy for good.
@@ -314,8 +322,9 @@ const page = (() => {
     };
 
     // Each showing reads the picture from the page's store at once, or, when
-    // it is not there, from the server. The length, or -1 when it cannot be had.
-    const fetchFile = async (address) => {
+    // it is not there, from the server. The length, or -1 when it cannot be
+    // had. The file waits for takeFile, which copies it into the module.
+    page.fetchFile = async (address) => {
         const response = await stored(address);
         let bytes = null;
         if (response) {
@@ -328,7 +337,7 @@ const page = (() => {
         return file.length;
     };
 
-    const takeFile = (into) => {
+    page.takeFile = (into) => {
         HEAPU8.set(file, into);
         file = null;
     };
@@ -363,14 +372,15 @@ const page = (() => {
         oscillator.stop(now + seconds);
     };
 
-    const beep = () => tone(880, 'sine', 0.18, 0.12);
+    page.beep = () => tone(880, 'sine', 0.18, 0.12);
 
     // --- Boxes -------------------------------------------------------------------
 
-    const box = (id, text) => {
+    // The box `message` or `error`, until it is dismissed.
+    page.box = (id, text) => {
         // A picture that failed while the close box was waiting: the window
         // closes instead of asking first.
-        if (id === 'error' && queue.some((input) => input[0] === CLOSE)) return Promise.resolve();
+        if (id === 'error' && queue.some((input) => input[0] === codes.input.close)) return Promise.resolve();
         const dialog = view.boxes[id];
         dialog.querySelector('.text').textContent = text;
         boxOpen = true;
@@ -393,11 +403,10 @@ const page = (() => {
         const dialog = document.querySelector('dialog[open]');
         const ok = dialog && dialog.querySelector('form > button');
         if (!ok || e.isComposing || e.metaKey) return;
-        const key = KEYS[e.key];
-        if (key === TAB || (key >= LEFT && key <= DOWN)) {
+        if (['Tab', 'ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown'].includes(e.key)) {
             e.preventDefault();
             ok.focus();
-        } else if (key === ENTER && document.activeElement !== ok) {
+        } else if (e.key === 'Enter' && document.activeElement !== ok) {
             e.preventDefault();
             dialog.close();
         }
@@ -408,18 +417,21 @@ const page = (() => {
     // on the window behind it are dropped. What comes after the box has closed
     // stays for the window.
     const takeWaitingInput = (dialog) => {
+        const down = codes.input.keyDown;
+        const up = codes.input.keyUp;
+        const key = codes.key;
         let spaceHeld = false;
         while (queue.length && dialog.open) {
-            const [type, , , key] = queue.shift();
-            if (type === KEY_DOWN && (key === ENTER || key === ESCAPE)) dialog.close();
-            else if (type === KEY_DOWN && key === SPACE) spaceHeld = true;
-            else if (type === KEY_UP && key === SPACE && spaceHeld) dialog.close();
+            const [type, , , pressed] = queue.shift();
+            if (type === down && (pressed === key.Enter || pressed === key.Escape)) dialog.close();
+            else if (type === down && pressed === key[' ']) spaceHeld = true;
+            else if (type === up && pressed === key[' '] && spaceHeld) dialog.close();
         }
     };
 
     // --- The end, and the page's address -----------------------------------------
 
-    const end = () => {
+    page.end = () => {
         ended = true;
         view.main.remove();
         const note = document.createElement('p');
@@ -433,13 +445,11 @@ const page = (() => {
         document.body.prepend(note);
     };
 
-    const seed = () => {
+    // The seed of ?seed=N, or -1.
+    page.seed = () => {
         const value = new URLSearchParams(location.search).get('seed');
         return value !== null && /^[0-9]{1,10}$/.test(value) && Number(value) <= 4294967295 ? Number(value) : -1;
     };
 
-    return {
-        attachWindow, paintPicture, paintButtons, stamp, pictureAddress, fetchFile, takeFile, beep, box, end, seed,
-        nextInput,
-    };
+    return page;
 })();

@@ -7,15 +7,19 @@
 //   page_maker description   the page's description
 //   page_maker style         the style sheet's rules for the window's geometry and fonts
 //   page_maker window        the window, its boxes and the start picture's pixels
+//   page_maker codes         the script that numbers what crosses between the
+//                            module and the page, put in front of page.js
 //   page_maker manifest THEME BACKGROUND
 //                            the web app manifest, in the window's colours
 #include "form_definition.h"
 #include "page_button_row.h"
+#include "page_codes.h"
 #include "page_text.h"
 #include "picture.h"
 #include "start_picture.h"
 #include "text.h"
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -145,6 +149,36 @@ void printStyle()
     std::fputs(out.c_str(), stdout);
 }
 
+template <std::size_t n>
+std::string codeObject(std::string_view name, const std::array<web::page::Code, n>& codes)
+{
+    std::string out = "    " + std::string(name) + ": Object.freeze({";
+    for (const web::page::Code& c : codes) {
+        out += " \"";
+        for (char ch : c.name) {
+            if (ch == '"' || ch == '\\') out += '\\';
+            out += ch;
+        }
+        out += "\": " + std::to_string(c.value) + ",";
+    }
+    return out + " }),\n";
+}
+
+void printCodes()
+{
+    using namespace web::page;
+    std::string out = "// Made by page_maker from page_codes.h: how the module numbers the input,\n"
+                      "// the keys (by their KeyboardEvent.key names), the modifier bits and the bits\n"
+                      "// of a button's look.\n"
+                      "const codes = Object.freeze({\n";
+    out += codeObject("input", inputTypeCodes);
+    out += codeObject("key", keyCodes);
+    out += codeObject("modifier", modifierCodes);
+    out += codeObject("look", lookCodes);
+    out += "});\n";
+    std::fputs(out.c_str(), stdout);
+}
+
 bool printWindow()
 {
     const std::string caption = html(play::mainWindowCaption);
@@ -217,11 +251,15 @@ int main(int argc, char** argv)
         std::puts(escaped(web::pageDescription).c_str());
         return 0;
     }
+    if (what == "codes") {
+        printCodes();
+        return 0;
+    }
     if (what == "window") return printWindow() ? 0 : 1;
     if (what == "manifest" && argc == 4) {
         printManifest(argv[2], argv[3]);
         return 0;
     }
-    std::fputs("usage: page_maker title|description|style|window|manifest THEME BACKGROUND\n", stderr);
+    std::fputs("usage: page_maker title|description|style|window|codes|manifest THEME BACKGROUND\n", stderr);
     return 2;
 }
