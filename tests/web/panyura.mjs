@@ -320,24 +320,25 @@ export async function snap(page, testInfo, name) {
 // server sends it. It keeps the paths requested, in order, and the answers
 // given to pictures (status, and whether the request was a revalidation).
 // `answer` may answer a request itself: (request, response, pathname) => true.
-export async function folderServer(pictures, { answer, cacheControl = 'public, max-age=3600' } = {}) {
+// `under` serves it all below a folder of that path instead of at the top.
+export async function folderServer(pictures, { answer, cacheControl = 'public, max-age=3600', under = '/' } = {}) {
     const requests = [];
     const answers = [];
     const server = createWebServer({
         root: webDir,
-        mounts: { '/cg/': pictures },
+        mounts: { [`${under}cg/`]: pictures, [under]: webDir },
         cacheControl,
         onRequest: (request, response, pathname) => {
             requests.push(pathname);
-            if (pathname.startsWith('/cg/')) {
+            const picture = pathname.match(/\/cg\/(\w+)\.bmp$/);
+            if (picture) {
                 const revalidation = request.headers['if-none-match'] !== undefined;
-                response.on('finish', () => answers.push({ name: pathname.slice(4, -4), status: response.statusCode,
-                    revalidation }));
+                response.on('finish', () => answers.push({ name: picture[1], status: response.statusCode, revalidation }));
             }
             return answer ? answer(request, response, pathname) : false;
         },
     });
-    const base = await listen(server);
+    const base = new URL(encodeURI(under), await listen(server)).href;
     return {
         base,
         requests,

@@ -104,39 +104,42 @@ async function installable(page, testInfo) {
     });
 }
 
-test('a whole game with the network gone after one visit, and a reload with no network', async ({ page, context }, testInfo) => {
-    await withServer(testInfo, {}, async (server) => {
-        await openGame(page, { seed: 5, base: server.base });
-        await expectStoreFilled(page);
-        await server.close();
-        await context.setOffline(true);
+// At the top of a host, and below a folder whose name needs escaping.
+for (const under of ['/', '/あそび場/ぱにゅら 1.0/']) {
+    test(`a whole game with no network after one visit, and a reload with none, under ${under}`, async ({ page, context }, testInfo) => {
+        await withServer(testInfo, { under }, async (server) => {
+            await openGame(page, { seed: 5, base: server.base });
+            await expectStoreFilled(page);
+            await server.close();
+            await context.setOffline(true);
 
-        // Seed 5: kindness, then once more is the farewell.
-        await arrive(page);
-        await expectState(page, 'Arrived');
-        await expectPicture(page, '14');
-        for (const [id, state] of [['sikaru_b', 'Scolded'], ['yasa_b', 'Answered']]) {
-            await click(page, id);
+            // Seed 5: kindness, then once more is the farewell.
+            await arrive(page);
+            await expectState(page, 'Arrived');
+            await expectPicture(page, '14');
+            for (const [id, state] of [['sikaru_b', 'Scolded'], ['yasa_b', 'Answered']]) {
+                await click(page, id);
+                await idle(page);
+                await expectState(page, state);
+            }
+            const shown = await canvasPixels(page);
+            expect(['warau', 'warau2'].filter((name) => readerPixels(pictureFile(name)).rgb.every((v, i) =>
+                shown.rgba[(i / 3 | 0) * 4 + i % 3] === v)), 'a kindness picture').toHaveLength(1);
+            await click(page, 're_b');
+            await expectBox(page, 'message', 'またアソボ♪');
+            await dismissBox(page, 'message');
+            await expect(mainWindow(page)).toHaveCount(0);
+
+            await page.reload();
             await idle(page);
-            await expectState(page, state);
-        }
-        const shown = await canvasPixels(page);
-        expect(['warau', 'warau2'].filter((name) => readerPixels(pictureFile(name)).rgb.every((v, i) =>
-            shown.rgba[(i / 3 | 0) * 4 + i % 3] === v)), 'a kindness picture').toHaveLength(1);
-        await click(page, 're_b');
-        await expectBox(page, 'message', 'またアソボ♪');
-        await dismissBox(page, 'message');
-        await expect(mainWindow(page)).toHaveCount(0);
-
-        await page.reload();
-        await idle(page);
-        await expectState(page, 'Waiting');
-        await arrive(page);
-        await expectState(page, 'Arrived');
-        await expectPicture(page, '14', 'frame 14 after a reload with no network');
-        await snap(page, testInfo, 'offline-reload');
+            await expectState(page, 'Waiting');
+            await arrive(page);
+            await expectState(page, 'Arrived');
+            await expectPicture(page, '14', 'frame 14 after a reload with no network');
+            await snap(page, testInfo, 'offline-reload');
+        });
     });
-});
+}
 
 test('a picture changed on the server shows by its second showing after the change, unchanged ones cost no bytes', async ({ page }, testInfo) => {
     await withServer(testInfo, {}, async (server, folder) => {
