@@ -320,8 +320,10 @@ export async function snap(page, testInfo, name) {
 // server sends it. It keeps the paths requested, in order, and the answers
 // given to pictures (status, and whether the request was a revalidation).
 // `answer` may answer a request itself: (request, response, pathname) => true.
-// `under` serves it all below a folder of that path instead of at the top.
-export async function folderServer(pictures, { answer, cacheControl = 'public, max-age=3600', under = '/' } = {}) {
+// `under` serves it all below a folder of that path instead of at the top;
+// `host` is another loopback address to listen on.
+export async function folderServer(pictures,
+    { answer, cacheControl = 'public, max-age=3600', under = '/', host = '127.0.0.1' } = {}) {
     const requests = [];
     const answers = [];
     const server = createWebServer({
@@ -338,7 +340,7 @@ export async function folderServer(pictures, { answer, cacheControl = 'public, m
             return answer ? answer(request, response, pathname) : false;
         },
     });
-    const base = new URL(encodeURI(under), await listen(server)).href;
+    const base = new URL(encodeURI(under), await listen(server, { host })).href;
     return {
         base,
         requests,

@@ -104,6 +104,19 @@ async function installable(page, testInfo) {
     });
 }
 
+// The worker only where the page is served over https: or from the machine
+// itself by name: 127.0.0.2 is the loopback too, but plain http there.
+test('served over plain http elsewhere, the page plays without a worker', async ({ page }, testInfo) => {
+    await withServer(testInfo, { host: '127.0.0.2' }, async (server) => {
+        await openGame(page, { seed: 1, base: server.base });
+        await arrive(page);
+        await expectPicture(page, '14');
+        expect(await page.evaluate(async () => (await navigator.serviceWorker.getRegistrations()).length)).toBe(0);
+        expect(server.requests).not.toContain('/worker.js');
+        expect(server.pictureRequests()).toEqual(frames);
+    });
+});
+
 // At the top of a host, and below a folder whose name needs escaping.
 for (const under of ['/', '/あそび場/ぱにゅら 1.0/']) {
     test(`a whole game with no network after one visit, and a reload with none, under ${under}`, async ({ page, context }, testInfo) => {
