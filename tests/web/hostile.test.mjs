@@ -92,6 +92,12 @@ async function paddingServer(total) {
     const server = createServer((request, response) => {
         const pathname = decodeURIComponent(new URL(request.url, 'http://x').pathname);
         if (!pathname.startsWith('/cg/')) {
+            // No worker: what is measured is the page's own reading of a showing.
+            if (pathname.endsWith('/worker.js')) {
+                response.writeHead(404);
+                response.end();
+                return;
+            }
             try {
                 const body = readFileSync(path.join(webDir, pathname.slice(1) || 'index.html'));
                 const type = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
