@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <new>
 
 namespace panyura::web {
 
