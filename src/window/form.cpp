@@ -32,6 +32,19 @@ private:
     std::optional<win32::FineTimerPeriod>& period_;
 };
 
+// The designed place, moved into the work area of the monitor that the window
+// would open on there, where it does not fit.
+POINT placementOnScreen(SIZE size)
+{
+    const RECT designed{formPosition.x, formPosition.y, formPosition.x + size.cx, formPosition.y + size.cy};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromRect(&designed, MONITOR_DEFAULTTONEAREST), &monitor)) return formPosition;
+    const RECT& work = monitor.rcWork;
+    const play::Point at = play::windowPlacement({size.cx, size.cy}, {work.left, work.top, work.right, work.bottom});
+    return {at.x, at.y};
+}
+
 }  // namespace
 
 TForm1::TForm1(HINSTANCE instance, HWND owner) : fontFace_(chooseFontFace()), dpi_(screenDpi())
@@ -44,8 +57,9 @@ TForm1::TForm1(HINSTANCE instance, HWND owner) : fontFace_(chooseFontFace()), dp
 
     RECT frame{0, 0, layout_.clientSize.cx, layout_.clientSize.cy};
     AdjustWindowRectEx(&frame, formStyle, FALSE, formExStyle);
-    create(instance, formExStyle, mainWindowCaption, formStyle, formPosition.x, formPosition.y,
-           frame.right - frame.left, frame.bottom - frame.top, owner);
+    const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
+    const POINT at = placementOnScreen(size);
+    create(instance, formExStyle, mainWindowCaption, formStyle, at.x, at.y, size.cx, size.cy, owner);
     try {
         createControls();
         makePalette();

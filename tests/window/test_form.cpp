@@ -106,7 +106,41 @@ TEST_CASE("the form's font follows the screen's pixels per inch")
     CHECK(shown.form().layout().textHeight == measuredTextHeight());
 }
 
-TEST_CASE("the main window: place, size, frame, caption and owner")
+TEST_CASE("the main window opens at its designed place where its whole frame fits on the screen")
+{
+    // A run on a screen of another size says which it asked for, so it cannot quietly run on another.
+    if (const char* asked = std::getenv("PANYURA_TEST_SCREEN"))
+        CHECK(std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" + std::to_string(GetSystemMetrics(SM_CYSCREEN)) ==
+              asked);
+    ShownForm shown;
+    RECT outer;
+    GetWindowRect(shown.handle(), &outer);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    REQUIRE(GetMonitorInfoW(MonitorFromWindow(shown.handle(), MONITOR_DEFAULTTOPRIMARY), &monitor));
+    const RECT work = monitor.rcWork;
+    const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+    CAPTURE(width);
+    CAPTURE(height);
+    CAPTURE(work.right);
+    CAPTURE(work.bottom);
+    // Per axis: at the designed place where it fits there; else with its far
+    // edge at the work area's; larger than the work area, at its near edge.
+    auto expected = [](int designed, int length, int nearEdge, int farEdge) {
+        if (designed + length <= farEdge) return designed;
+        return length <= farEdge - nearEdge ? farEdge - length : nearEdge;
+    };
+    CHECK(outer.left == expected(198, width, work.left, work.right));
+    CHECK(outer.top == expected(107, height, work.top, work.bottom));
+    if (width <= work.right - work.left && height <= work.bottom - work.top) {
+        CHECK(outer.left >= work.left);
+        CHECK(outer.top >= work.top);
+        CHECK(outer.right <= work.right);
+        CHECK(outer.bottom <= work.bottom);
+    }
+}
+
+TEST_CASE("the main window: size, frame, caption and owner")
 {
     const int m = measuredTextHeight();
     ShownForm shown;
@@ -116,8 +150,6 @@ TEST_CASE("the main window: place, size, frame, caption and owner")
     RECT outer, client;
     GetWindowRect(form, &outer);
     GetClientRect(form, &client);
-    CHECK(outer.left == 198);
-    CHECK(outer.top == 107);
     CHECK(client.right == scaled(301, m));
     CHECK(client.bottom == scaled(355, m));
     if (m == 12) CHECK(client.right == 301);
