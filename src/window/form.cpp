@@ -244,7 +244,9 @@ void TForm1::showPicture(std::wstring_view pictureName)
 
 void TForm1::stamp(std::wstring_view text, int points)
 {
-    pictures::stamp(picture_, text, points, dpi_, fontFace_, GetSysColor(COLOR_WINDOWTEXT));
+    // The window's own pair of colours, which contrast in every scheme (white
+    // box and black text in the standard one, whatever high contrast chose).
+    pictures::stamp(picture_, text, points, dpi_, fontFace_, GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOW));
     invalidatePicture();
 }
 
