@@ -1,5 +1,6 @@
 #include "form.h"
 
+#include "application.h"
 #include "error_box.h"
 #include "fonts.h"
 #include "message_dialog.h"
@@ -82,6 +83,7 @@ void TForm1::createControls() { buttons_.emplace(handle(), layout_.buttons, butt
 LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND window = handle();
+    if (passActivationToBox(window, message, wParam)) return 0;
     if (buttons_) {
         const PushButtonRow::Answer answer = buttons_->onParentMessage(message, wParam, lParam);
         if (answer.clicked) dispatchClick(*answer.clicked);
