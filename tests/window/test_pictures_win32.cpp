@@ -307,6 +307,8 @@ TEST_CASE("when the system cannot make the bitmap: the Win32 error text")
     CHECK(text.back() != '\n');
     CHECK(text.back() != '\r');
     CHECK(text.find('\n', prefix.size()) == std::string::npos);
+    // A code with its top bit set reads as the signed number it is.
+    CHECK(utf8(bitmapErrorText(0x8007000E)).rfind("Win32 ｴﾗｰ。ｺｰﾄﾞ: -2147024882.\n", 0) == 0);
 
     // Far more than a 32-bit process can map.
     Picture huge;
