@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Makes worker.js from its template: the files it keeps, the pictures of its
 # store, and a version named by the bytes of the kept files, so that every
-# build that changes one of them is a new worker to the browser.
+# build that changes one of them is a new worker to the browser. It goes out
+# without its whole-line comments, as start.js does: they are for its readers.
 #   -DTEMPLATE=worker.js -DFOLDER=build/web -DPICTURES=cg -DOUTPUT= -DKEPT=a;b;c
 set(hashes "")
 set(KEPT_LIST "")
@@ -21,4 +22,9 @@ foreach(name IN LISTS names)
   list(APPEND PICTURE_LIST "'cg/${name}'")
 endforeach()
 list(JOIN PICTURE_LIST ", " PICTURES)
-configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY)
+file(READ "${TEMPLATE}" SCRIPT)
+string(CONFIGURE "${SCRIPT}" SCRIPT @ONLY)
+# Whole-line comments only: a line of code never starts with "//".
+string(REGEX REPLACE "(^|\n)[ ]*//[^\n]*" "" SCRIPT "${SCRIPT}")
+string(STRIP "${SCRIPT}" SCRIPT)
+file(WRITE "${OUTPUT}" "${SCRIPT}\n")
