@@ -354,7 +354,7 @@ async function main() {
         console.log(row(['arrival on Slow 3G with no store (a fetch at every showing, 1 round); ref.: the same with the store',
             `${ms(unstoredArrival)} ms`, `${ms(sa)} ms`, (unstoredArrival / sa).toFixed(1), '']));
         console.log(row(['navigation to the start picture painted; ref.: bare page with one canvas', `${ms(s)} ms`,
-            `${ms(t)} ms`, (s / t).toFixed(3), '≤ 1.3']));
+            `${ms(t)} ms`, (s / t).toFixed(3), '≤ 1.2']));
         const os = median(offlineStarts.map((x) => x.painted));
         const ob = median(onlineBareStarts.map((x) => x.painted));
         console.log(row(['the same, second visit with no network; ref.: bare page on the loopback', `${ms(os)} ms`,
