@@ -29,13 +29,20 @@
     const digits = '0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ';
     const canvas = document.getElementById('picture');
     const colours = canvas.dataset.colours.split(' ').map((c) => parseInt(c, 16));
+    // Each pixel's colour by its character's code: the loop below runs once,
+    // before the first frame, mostly in the interpreter.
+    const byCode = [];
+    for (let i = 0; i < colours.length; ++i) byCode[digits.charCodeAt(i)] = colours[i];
     const pixels = canvas.dataset.pixels;
     const g = canvas.getContext('2d');
     const image = g.createImageData(canvas.width, canvas.height);
     const data = image.data;
-    for (let i = 0; i < pixels.length; ++i) {
-        const c = colours[digits.indexOf(pixels[i])];
-        data.set([c >> 16, (c >> 8) & 255, c & 255, 255], 4 * i);
+    for (let i = 0, j = 0; i < pixels.length; ++i, j += 4) {
+        const c = byCode[pixels.charCodeAt(i)];
+        data[j] = c >> 16;
+        data[j + 1] = (c >> 8) & 255;
+        data[j + 2] = c & 255;
+        data[j + 3] = 255;
     }
     g.putImageData(image, 0, 0);
     delete canvas.dataset.colours;
