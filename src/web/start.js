@@ -86,17 +86,8 @@
     };
     addEventListener('error', loadFailed);
     addEventListener('unhandledrejection', loadFailed);
-    // The module is asked for once the window is on screen, its script and its
-    // code side by side. Asked for from the page's head, they arrived while the
-    // first frame was being made and held it back.
+    // The module, fetched since the page's head, runs once the window is on screen.
     const startModule = () => {
-        const code = document.createElement('link');
-        code.rel = 'preload';
-        code.href = 'panyura.wasm';
-        code.as = 'fetch';
-        code.type = 'application/wasm';
-        code.crossOrigin = 'anonymous';
-        document.head.append(code);
         const script = document.createElement('script');
         script.src = 'panyura.js';
         script.addEventListener('error', loadFailed);

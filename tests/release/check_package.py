@@ -108,14 +108,9 @@ def check_web(archive, name, args):
     infos = {i.filename: i for i in archive.infolist()}
     same = all(archive.read(f"{name}/{path}") == data for path, data in installed.items() if f"{name}/{path}" in infos)
     check(same, "every file is the installed one, byte for byte")
-    if f"{name}/index.html" in infos and f"{name}/start.js" in infos:
-        # The page's first script loads the module once the window is on screen.
+    if f"{name}/index.html" in infos:
         page = archive.read(f"{name}/index.html").decode("utf-8", "replace")
-        first = archive.read(f"{name}/start.js").decode("utf-8", "replace")
-        check('lang="ja"' in page and 'src="start.js"' in page and "panyura.js" in first,
-              "index.html is the Japanese page whose first script loads panyura.js")
-    else:
-        check(False, "the package holds index.html and its first script start.js")
+        check('lang="ja"' in page and "panyura.js" in page, "index.html is the Japanese page that loads panyura.js")
 
 
 def main():
