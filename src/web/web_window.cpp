@@ -140,9 +140,9 @@ void WebWindow::click(play::PlayCycle& cycle, Button b)
     paint();
     try {
         cycle.click(b);
-    } catch (const pictures::PictureError& error) {
+    } catch (...) {
         if (closed_) return;
-        modal(page::errorBox, text::utf8(play::withFullStop(error.text())));
+        modal(page::errorBox, text::utf8(play::errorBoxText()));
     }
 }
 

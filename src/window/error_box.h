@@ -5,14 +5,9 @@
 
 #include <windows.h>
 
-#include <string>
-#include <string_view>
-
 namespace panyura::window {
 
 using play::withFullStop;
-
-void showErrorBox(HWND owner, std::wstring_view text);
 
 // Shows the error box for the exception being handled. Call it only from a
 // catch block; it never throws.
