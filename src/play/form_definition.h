@@ -44,6 +44,15 @@ inline constexpr Rect designedPictureBox{0, 0, 300, 300};
 // The fonts are designed for 96 pixels per inch, where the text "0" in the
 // form's font is 12 pixels high; the scaling rule compares against these.
 inline constexpr int designedDpi = 96;
+
+// The pixel height of a font of `points` at `dpi` pixels per inch, rounded as
+// the system's MulDiv rounds, half away from zero: 8 points are 11 pixels at
+// 96 pixels per inch, 13 at 120.
+constexpr int pointsToPixels(int points, int dpi)
+{
+    const long long product = static_cast<long long>(points) * dpi;
+    return static_cast<int>((product >= 0 ? product + 36 : product - 36) / 72);
+}
 inline constexpr int designedTextHeight = 12;
 inline constexpr int designedFormFontHeight = -12;  // negative: character height without internal leading
 inline constexpr int designedButtonFontHeight = -15;

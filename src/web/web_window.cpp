@@ -26,12 +26,6 @@ std::uint32_t nearestRgb(const std::vector<pictures::Colour>& table, std::uint8_
     return static_cast<std::uint32_t>(c.red) << 16 | static_cast<std::uint32_t>(c.green) << 8 | c.blue;
 }
 
-constexpr int pointsToPixels(int points)
-{
-    // MulDiv(points, 96, 72), rounded as MulDiv rounds.
-    return (points * play::designedDpi + 36) / 72;
-}
-
 }  // namespace
 
 WebWindow::WebWindow()
@@ -88,7 +82,8 @@ void WebWindow::stamp(std::wstring_view text, int points)
     if (width_ == 0 || height_ == 0 || text.empty()) return;
     const std::uint32_t ink = nearestRgb(colours_, 0, 0, 0);
     const std::uint32_t paper = nearestRgb(colours_, 255, 255, 255);
-    page::stampText(pixels_.data(), width_, height_, text::utf8(text), pointsToPixels(points), ink, paper);
+    page::stampText(pixels_.data(), width_, height_, text::utf8(text), play::pointsToPixels(points, play::designedDpi),
+                    ink, paper);
     description_ += describeStamp(text);
     pictureChanged_ = true;
 }

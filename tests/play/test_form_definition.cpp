@@ -1,4 +1,5 @@
-// The error box's text: the full stop rule, and the text of each kind of error.
+// The window's definition: the error box's text (the full stop rule, the text
+// of each kind of error) and the font size in pixels.
 #include "form_definition.h"
 #include "user_error.h"
 
@@ -59,5 +60,24 @@ TEST_CASE("the error box's text for each kind of error")
             shown = play::errorBoxText();
         }
         CHECK(shown == c.shown);
+    }
+}
+
+TEST_CASE("points to pixels, rounded as the system rounds")
+{
+    const struct {
+        int points;
+        int dpi;
+        int pixels;
+    } cases[] = {
+        {8, 96, 11},   {8, 120, 13}, {8, 144, 16}, {12, 96, 16}, {9, 96, 12},  // 12 exactly
+        {3, 108, 5},                                                           // 4.5: half away from zero
+        {-3, 108, -5},                                                         // and below zero too
+        {0, 96, 0},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.points);
+        CAPTURE(c.dpi);
+        CHECK(play::pointsToPixels(c.points, c.dpi) == c.pixels);
     }
 }
