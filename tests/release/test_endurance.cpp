@@ -2,7 +2,6 @@
 // picture loaded, replaced and released, every box opened and closed, and
 // after each farewell a new window. Nothing may pile up: GDI objects, user
 // objects and private memory stay flat after the first games.
-#include "box_hook.h"
 #include "form.h"
 #include "play.h"
 #include "text.h"
@@ -18,7 +17,7 @@
 
 using namespace panyura;
 using play::Button;
-using release_testing::BoxHook;
+using window_testing::BoxWatcher;
 using window_testing::ShownForm;
 
 namespace {
@@ -131,7 +130,7 @@ TEST_CASE("2,000 games in one process leave GDI objects, user objects and privat
 {
     std::printf("%s\n", guiResourcesAvailable() ? "objects from GetGuiResources"
                                                 : "objects counted in the handle tables (no GetGuiResources here)");
-    BoxHook boxes;
+    BoxWatcher boxes;
     auto game = newGame();
     Resources baseline, last;
     int farewells = 0;

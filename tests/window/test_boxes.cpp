@@ -17,8 +17,6 @@ using play::Button;
 
 namespace {
 
-void pressOk(HWND box) { PostMessageW(box, WM_COMMAND, IDOK, 0); }
-
 void clickFromWindow(ShownForm& shown, Button b)
 {
     HWND button = shown.button(b);
