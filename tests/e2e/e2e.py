@@ -157,6 +157,11 @@ class Session:
     def state(self):
         return self.ask("state")
 
+    def settled_state(self):
+        """The state once the program's handler is back in a message loop, with any box it opened up."""
+        check(self.ask("settle")["settled"], "the program answers a message")
+        return self.state()
+
     def wait_for(self, what, predicate, timeout=8.0):
         deadline = time.time() + timeout
         while True:
@@ -314,8 +319,7 @@ def play(session, args):
             session.click(*centre(button(state, SIKARU)["rect"]))
             state = session.wait_for("scolded: the two answers",
                                      lambda s: visible_ids(s) == [YAMERU, YASA])
-            time.sleep(0.3)  # the scold message, when it comes, opens right after the buttons change
-            state = session.state()
+            state = session.settled_state()  # the scold message, when it comes, opens after the buttons change
             if state["boxes"]:
                 box = state["boxes"][0]
                 check(box["caption"] == "ぱにゅら", "the scold message's caption")
@@ -386,8 +390,7 @@ def keyboard(session, args):
         session.wait_for("Tab: the scold button has the focus", focused(SIKARU))
         session.key("Return")
         state = session.wait_for("scolded", lambda s: visible_ids(s) == [YAMERU, YASA])
-        time.sleep(0.3)
-        if session.state()["boxes"]:
+        if session.settled_state()["boxes"]:
             session.key("Return")
             session.wait_for("the message dismissed by Enter; 何もしない has the focus", focused(YAMERU))
         else:
