@@ -18,22 +18,25 @@ namespace {
 
 using namespace panyura::pictures;
 
-// The whole file, refused as the program refuses it: one it cannot open (a
-// folder included), one too large for any picture, one it cannot read.
-std::vector<std::uint8_t> readWholeFile(const char* path)
+// The part of the file the reader can use, refused as the program refuses it:
+// one it cannot open (a folder included), one whose headers ask for more than
+// any picture, one it cannot read. Bytes after the picture are not read.
+std::vector<std::uint8_t> readPictureBytes(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
     std::error_code ignored;
     if (!in || std::filesystem::is_directory(path, ignored))
         throw PictureError(error_text::cannotOpen(panyura::text::fromUtf8(path)));
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
+    std::vector<std::uint8_t> head(bitmapHeadBytes);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    if (in.bad()) throw PictureError(std::wstring(error_text::streamRead));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    std::vector<std::uint8_t> bytes = bitmapFileBuffer(bitmapBytesUsed(head));
+    in.clear();
     in.seekg(0, std::ios::beg);
-    if (size < 0 || !in) throw PictureError(std::wstring(error_text::streamRead));
-    std::vector<std::uint8_t> bytes = bitmapFileBuffer(static_cast<std::uint64_t>(size));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (in.bad()) throw PictureError(std::wstring(error_text::streamRead));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));  // shorter than its size said: decode what is there
+    bytes.resize(static_cast<std::size_t>(in.gcount()));  // shorter than its headers say: decode what is there
     return bytes;
 }
 
@@ -48,7 +51,7 @@ int main(int argc, char** argv)
 
     Picture picture;
     try {
-        picture = readBitmap(readWholeFile(argv[1]));
+        picture = readBitmap(readPictureBytes(argv[1]));
     } catch (const PictureError& error) {
         std::cerr << panyura::text::utf8(error.text()) << "\n";
         return 1;

@@ -189,17 +189,29 @@ void decodeRle(std::span<const std::uint8_t> data, const Layout& layout, Picture
     }
 }
 
-Picture decode(std::span<const std::uint8_t> file)
+// What the file and information headers and the masks say, and where the
+// colour table begins.
+struct Headers {
+    Layout layout;
+    std::uint64_t colourCount = 0;
+    std::uint64_t entrySize = 4;
+    std::uint64_t tableAt = 0;
+    std::uint64_t pixelBytes = 0;  // of the picture decoded
+};
+
+// Reads and checks the headers, and the size of the pixels they ask for, of a file of `fileSize` bytes, of which `file`
+// holds at least the first min(fileSize, bitmapHeadBytes). Only the first 52
+// bytes of a longer information header are read, so the rest of it need not be
+// at hand. The file is not empty.
+Headers readHeaders(std::span<const std::uint8_t> file, std::uint64_t fileSize)
 {
-    if (file.empty()) return Picture{};
     constexpr std::uint64_t fileHeaderSize = 14;
-    if (file.size() < fileHeaderSize) failStreamRead();
+    if (fileSize < fileHeaderSize) failStreamRead();
     if (file[0] != 'B' || file[1] != 'M') failInvalid();
 
-    const std::uint64_t size = file.size();
     std::uint64_t at = fileHeaderSize;
     auto need = [&](std::uint64_t bytes) {
-        if (bytes > size - at) failStreamRead();
+        if (bytes > fileSize - at) failStreamRead();
     };
 
     need(4);
@@ -209,7 +221,8 @@ Picture decode(std::span<const std::uint8_t> file)
     const std::uint8_t* header = file.data() + at;
     at += headerSize;
 
-    Layout layout;
+    Headers headers;
+    Layout& layout = headers.layout;
     std::uint64_t colourCount = 0;
     unsigned planes = 0;
     if (headerSize == 12) {
@@ -272,14 +285,38 @@ Picture decode(std::span<const std::uint8_t> file)
     else if (colourCount == 0 && bpp <= 8)
         colourCount = 1u << bpp;
     if (colourCount > 256) failInvalid();
-    const std::uint64_t entrySize = headerSize == 12 ? 3 : 4;
+    headers.colourCount = colourCount;
+    headers.entrySize = headerSize == 12 ? 3 : 4;
+    headers.tableAt = at;
+    const bool toRgb32 = bpp == 16 || layout.compression == compressionBitfields;
+    headers.pixelBytes = rowStride(layout.width, toRgb32 ? 32 : bpp) * static_cast<std::uint64_t>(layout.rows);
+    if (headers.pixelBytes > maxPixelBytes) failInvalid();
+    return headers;
+}
+
+bool isRle(const Layout& layout)
+{
+    return layout.compression == compressionRle8 || layout.compression == compressionRle4;
+}
+
+Picture decode(std::span<const std::uint8_t> file)
+{
+    if (file.empty()) return Picture{};
+    const Headers headers = readHeaders(file, file.size());
+    const Layout& layout = headers.layout;
+    const int bpp = layout.bitsPerPixel;
+    const std::uint64_t size = file.size();
+    std::uint64_t at = headers.tableAt;
+    auto need = [&](std::uint64_t bytes) {
+        if (bytes > size - at) failStreamRead();
+    };
+    const std::uint64_t colourCount = headers.colourCount;
+    const std::uint64_t entrySize = headers.entrySize;
 
     const bool toRgb32 = bpp == 16 || layout.compression == compressionBitfields;
     Picture picture;
     picture.bitsPerPixel = toRgb32 ? 32 : bpp;
-    const std::uint64_t pixelBytes = rowStride(layout.width, picture.bitsPerPixel) *
-                                     static_cast<std::uint64_t>(layout.rows);
-    if (pixelBytes > maxPixelBytes) failInvalid();
+    const std::uint64_t pixelBytes = headers.pixelBytes;
 
     need(colourCount * entrySize);
     picture.colours.resize(static_cast<std::size_t>(colourCount));
@@ -296,7 +333,7 @@ Picture decode(std::span<const std::uint8_t> file)
     const std::span<const std::uint8_t> data = file.subspan(static_cast<std::size_t>(at));
     if (toRgb32)
         convertToRgb32(data, layout, picture);
-    else if (layout.compression == compressionRle8 || layout.compression == compressionRle4)
+    else if (isRle(layout))
         decodeRle(data, layout, picture);
     else
         copyRows(data, layout, picture);
@@ -304,6 +341,29 @@ Picture decode(std::span<const std::uint8_t> file)
 }
 
 }  // namespace
+
+std::uint64_t bitmapBytesUsed(std::span<const std::uint8_t> head)
+{
+    if (head.empty()) return 0;
+    // A head shorter than bitmapHeadBytes is the whole file.
+    const std::uint64_t fileSize = head.size() < bitmapHeadBytes ? head.size() : UINT64_MAX;
+    const Headers headers = readHeaders(head, fileSize);
+    const Layout& layout = headers.layout;
+    const std::uint64_t pixelsAt = headers.tableAt + headers.colourCount * headers.entrySize;
+    if (pixelsAt > maxFileBytes) failInvalid();
+    if (isRle(layout)) {
+        // Run-length data has no size of its own. No encoder needs more than a
+        // delta (4 bytes) for every pixel, an end of line for every row and the
+        // end marker; a longer stream is cut at the bound rather than refused.
+        const std::uint64_t rows = static_cast<std::uint64_t>(layout.rows);
+        const std::uint64_t longest = rows * (4 * static_cast<std::uint64_t>(layout.width) + 2) + 2;
+        return std::min(pixelsAt + longest, maxFileBytes);
+    }
+    const std::uint64_t used = pixelsAt +
+                               rowStride(layout.width, layout.bitsPerPixel) * static_cast<std::uint64_t>(layout.rows);
+    if (used > maxFileBytes) failInvalid();
+    return used;
+}
 
 std::vector<std::uint8_t> bitmapFileBuffer(std::uint64_t size)
 {

@@ -65,7 +65,7 @@ struct Input {
     std::int32_t type = 0;
     std::int32_t x = 0;
     std::int32_t y = 0;
-    std::int32_t key = 0;        // web::Key
+    std::int32_t key = 0;        // play::Key
     std::int32_t modifiers = 0;  // 1 Shift, 2 Ctrl, 4 Alt
     std::int32_t button = 0;     // tab index, for invoke
 };

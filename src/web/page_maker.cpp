@@ -4,7 +4,7 @@
 //
 //   page_maker title     the document's title
 //   page_maker window    the window, its boxes and the start picture's pixels
-#include "button_row.h"
+#include "page_button_row.h"
 #include "form_definition.h"
 #include "page_text.h"
 #include "picture.h"
@@ -120,7 +120,7 @@ bool printWindow()
     out += "></canvas>\n";
 
     // The row as it is at start: only start_b visible, and focused.
-    const web::ButtonRow row;
+    const web::PageButtonRow row;
     for (const play::ButtonDefinition& d : play::buttonDefinitions) {
         out += "<button type=\"button\" id=\"" + std::string(play::name(d.button)) + "\"";
         if (!row.visible(d.button)) out += " hidden";

@@ -147,7 +147,8 @@ void WebWindow::run(play::PlayCycle& cycle)
     while (!closed_) {
         paint();
         const Input input = page::nextInput();
-        const Modifiers modifiers{(input.modifiers & 1) != 0, (input.modifiers & 2) != 0, (input.modifiers & 4) != 0};
+        const play::Modifiers modifiers{(input.modifiers & 1) != 0, (input.modifiers & 2) != 0,
+                                        (input.modifiers & 4) != 0};
         std::optional<Button> clicked;
         switch (input.type) {
         case Input::pointerDown:
@@ -163,10 +164,10 @@ void WebWindow::run(play::PlayCycle& cycle)
             buttons_.cancelPress();
             break;
         case Input::keyDown:
-            clicked = buttons_.keyDown(static_cast<Key>(input.key), modifiers);
+            clicked = buttons_.keyDown(static_cast<play::Key>(input.key), modifiers);
             break;
         case Input::keyUp:
-            clicked = buttons_.keyUp(static_cast<Key>(input.key));
+            clicked = buttons_.keyUp(static_cast<play::Key>(input.key));
             break;
         case Input::activate:
             buttons_.activate();

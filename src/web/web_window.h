@@ -2,7 +2,7 @@
 // The main window in the page: the scene the play cycle acts on, painted into
 // the page only at a paint, as the Windows program paints its window: at
 // "repaint now", when a handler returns to the event loop, and when a box opens.
-#include "button_row.h"
+#include "page_button_row.h"
 #include "picture.h"
 #include "play.h"
 
@@ -37,7 +37,7 @@ private:
     void paint();
     void modal(void (*box)(const std::string&), const std::string& text);
 
-    ButtonRow buttons_;
+    PageButtonRow buttons_;
     // The picture on show, as RGBA rows from the top, and its colours for the stamp.
     int width_ = 0;
     int height_ = 0;

@@ -63,16 +63,16 @@ TForm1::~TForm1()
     if (handle()) DestroyWindow(handle());
 }
 
-void TForm1::createControls()
-{
-    buttons_.emplace(handle(), layout_.buttons, buttonFont_.get(), [this](play::Button b) { dispatchClick(b); });
-}
+void TForm1::createControls() { buttons_.emplace(handle(), layout_.buttons, buttonFont_.get()); }
 
 LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND window = handle();
-    if (buttons_)
-        if (const std::optional<LRESULT> answer = buttons_->onParentMessage(message, wParam, lParam)) return *answer;
+    if (buttons_) {
+        const PushButtonRow::Answer answer = buttons_->onParentMessage(message, wParam, lParam);
+        if (answer.clicked) dispatchClick(*answer.clicked);
+        if (answer.result) return *answer.result;
+    }
     switch (message) {
     case WM_PAINT:
         onPaint();

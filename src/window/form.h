@@ -2,10 +2,10 @@
 // The main window: the picture box `cg` above one row of five buttons. It
 // carries out the scene operations of the play cycle on Win32 and dispatches
 // the buttons' clicks to it.
-#include "button_row.h"
 #include "layout.h"
 #include "picture_bitmap.h"
 #include "play.h"
+#include "push_button_row.h"
 #include "win32_handles.h"
 #include "window.h"
 
@@ -34,8 +34,8 @@ public:
     // returns at once. The program never calls it.
     void skipPauses(bool skip) { skipPauses_ = skip; }
 
-    // A click on a visible button, as WM_COMMAND delivers it: runs the
-    // button's handler and shows any error that ends it in the error box.
+    // A click on a visible button, as the row names it: runs the button's
+    // handler and shows any error that ends it in the error box.
     void dispatchClick(play::Button b);
 
     // The scene operations.
@@ -69,7 +69,7 @@ private:
     FormLayout layout_;
     win32::Font formFont_;
     win32::Font buttonFont_;
-    std::optional<ButtonRow> buttons_;
+    std::optional<PushButtonRow> buttons_;
     pictures::PictureBitmap picture_;
     // The colour table of the picture on show (none above 8 bits per pixel),
     // and the palette made of it on a screen of 256 colours or fewer.

@@ -7,13 +7,32 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace panyura::pictures {
 
 namespace {
 
-std::vector<std::uint8_t> readWholeFile(const std::wstring& path)
+// Reads up to `size` bytes at the file's position into `into`; fewer when the
+// file turns out shorter than its size said.
+std::size_t readInto(HANDLE file, std::uint8_t* into, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 24));
+        DWORD got = 0;
+        if (!ReadFile(file, into + done, chunk, &got, nullptr))
+            throw PictureError(std::wstring(error_text::streamRead));
+        if (got == 0) break;
+        done += got;
+    }
+    return done;
+}
+
+// The part of the file the bitmap reader can use: its headers say how much
+// that is, and the bytes after it are not read at all, however many there are.
+std::vector<std::uint8_t> readPictureBytes(const std::wstring& path)
 {
     // No sharing: a file another program holds open cannot be read, and while
     // we read it nobody can change it.
@@ -23,18 +42,19 @@ std::vector<std::uint8_t> readWholeFile(const std::wstring& path)
 
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) throw PictureError(std::wstring(error_text::streamRead));
-    // A file larger than any picture is refused here, before it is read.
-    std::vector<std::uint8_t> bytes = bitmapFileBuffer(static_cast<std::uint64_t>(size.QuadPart));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 24));
-        DWORD got = 0;
-        if (!ReadFile(file.get(), bytes.data() + done, chunk, &got, nullptr))
-            throw PictureError(std::wstring(error_text::streamRead));
-        if (got == 0) break;  // shorter than its size said: decode what is there
-        done += got;
-    }
-    bytes.resize(done);
+    const std::uint64_t fileSize = static_cast<std::uint64_t>(size.QuadPart);
+
+    std::array<std::uint8_t, bitmapHeadBytes> head{};
+    const std::size_t headSize = readInto(file.get(), head.data(),
+                                          static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, head.size())));
+    const std::uint64_t used = std::min(fileSize, bitmapBytesUsed(std::span(head.data(), headSize)));
+
+    std::vector<std::uint8_t> bytes = bitmapFileBuffer(used);
+    const std::size_t fromHead = std::min(bytes.size(), headSize);
+    std::copy_n(head.begin(), fromHead, bytes.begin());
+    std::size_t done = fromHead;
+    if (fromHead == headSize) done += readInto(file.get(), bytes.data() + done, bytes.size() - done);
+    bytes.resize(done);  // shorter than its size said: decode what is there
     return bytes;
 }
 
@@ -56,7 +76,7 @@ std::wstring executablePath()
     }
 }
 
-Picture loadPictureFile(const std::wstring& path) { return readBitmap(readWholeFile(path)); }
+Picture loadPictureFile(const std::wstring& path) { return readBitmap(readPictureBytes(path)); }
 
 Picture loadPicture(std::wstring_view pictureName)
 {

@@ -56,9 +56,9 @@ panyura::win32::Font buttonFont()
 }
 
 // The designed places of the buttons, indexed by play::Button.
-window::ButtonRow::Places designedPlaces()
+window::PushButtonRow::Places designedPlaces()
 {
-    window::ButtonRow::Places places{};
+    window::PushButtonRow::Places places{};
     for (const auto& definition : panyura::play::buttonDefinitions) {
         const panyura::play::Rect& r = definition.rect;
         places[static_cast<std::size_t>(definition.button)] = {r.left, r.top, r.right, r.bottom};
@@ -123,8 +123,7 @@ TestForm::TestForm(std::vector<ButtonSpec> buttons, POINT where) : font_(buttonF
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     create(GetModuleHandleW(nullptr), exStyle, L"buttons", style, where.x, where.y, frame.right - frame.left,
            frame.bottom - frame.top, nullptr);
-    row_.emplace(handle(), designedPlaces(), font_.get(),
-                 [this](panyura::play::Button b) { onClick(static_cast<int>(b)); });
+    row_.emplace(handle(), designedPlaces(), font_.get());
     for (int tab = 0; tab < buttonCount; ++tab) {
         HWND b = button(tab);
         SetPropW(b, formProperty, this);
@@ -197,8 +196,11 @@ LRESULT TestForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_COMMAND && HIWORD(wParam) == BN_DOUBLECLICKED)
         doubleClicks.push_back(LOWORD(wParam) - window::firstButtonId);
-    if (row_)
-        if (const std::optional<LRESULT> answer = row_->onParentMessage(message, wParam, lParam)) return *answer;
+    if (row_) {
+        const window::PushButtonRow::Answer answer = row_->onParentMessage(message, wParam, lParam);
+        if (answer.clicked) onClick(static_cast<int>(*answer.clicked));
+        if (answer.result) return *answer.result;
+    }
     switch (message) {
     case WM_KEYDOWN:
         return 0;

@@ -1,6 +1,6 @@
 #pragma once
 // A stand-in for the main window, doing for its buttons what the real one
-// does: it holds a ButtonRow, passes its messages to the row first, shows
+// does: it holds a PushButtonRow, passes its messages to the row first, shows
 // and hides buttons through it, and, when asked to, plays the game's button
 // changes on each click. It records what reaches it.
 #include <windows.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "button_row.h"
+#include "push_button_row.h"
 #include "win32_handles.h"
 #include "window.h"
 
@@ -40,8 +40,8 @@ public:
     ~TestForm();
 
     HWND hwnd() const { return handle(); }
-    panyura::window::ButtonRow& row() { return *row_; }
-    const panyura::window::ButtonRow& row() const { return *row_; }
+    panyura::window::PushButtonRow& row() { return *row_; }
+    const panyura::window::PushButtonRow& row() const { return *row_; }
     HWND button(int tab) const { return row_->button(panyura::play::allButtons[static_cast<std::size_t>(tab)]); }
     HFONT font() const { return font_.get(); }
 
@@ -78,7 +78,7 @@ private:
     void play(int tab);
 
     panyura::win32::Font font_;
-    std::optional<panyura::window::ButtonRow> row_;
+    std::optional<panyura::window::PushButtonRow> row_;
 };
 
 // A second top-level window, to take the activation away from a form.

@@ -526,3 +526,107 @@ TEST_CASE("RLE4: nibble runs, absolute runs, clipping and data cut short")
     // clang-format on
     for (const RleCase& c : cases) checkRle(4, c);
 }
+
+TEST_CASE("bitmapBytesUsed: how much of a file the reader can use, judged from its first bytes")
+{
+    constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
+    constexpr std::uint64_t bound = 257 * MiB;
+    auto file = [](std::uint32_t headerSize, std::int32_t width, std::int32_t height, std::uint16_t bits,
+                   std::uint32_t compression, std::size_t colours) {
+        bmp_writer::File f;
+        f.headerSize = headerSize;
+        f.width = width;
+        f.height = height;
+        f.bitsPerPixel = bits;
+        f.compression = compression;
+        f.colours = test_support::distinctColours(static_cast<int>(colours));
+        if (compression == 3) f.masks = {0xF800, 0x07E0, 0x001F};
+        return f;
+    };
+    auto errorOf = [](const std::function<void()>& step) -> std::string {
+        try {
+            step();
+        } catch (const PictureError& error) {
+            return utf8(error.text());
+        }
+        return noError;
+    };
+    auto used = [](const std::vector<std::uint8_t>& bytes) {
+        const std::size_t head = std::min(bytes.size(), bitmapHeadBytes);
+        return bitmapBytesUsed(std::span(bytes.data(), head));
+    };
+
+    SUBCASE("what the headers ask for, in a file longer than the head")
+    {
+        struct Case {
+            const char* name;
+            bmp_writer::File file;
+            std::uint64_t used;  // 0: refused as an invalid bitmap
+        };
+        // Strides of a 13-pixel row: 4 bytes at 1 bit, 8 at 4, 16 at 8, 28 at 16, 40 at 24, 52 at 32.
+        // Laid out by hand: one case a line.
+        // clang-format off
+        const Case cases[] = {
+            {"8 bits, 256 colours", file(40, W, H, 8, 0, 256), 14 + 40 + 1024 + 16 * H},
+            {"8 bits, top-down", file(40, W, -H, 8, 0, 256), 14 + 40 + 1024 + 16 * H},
+            {"8 bits, a used-colour count of 2", [&] { auto f = file(40, W, H, 8, 0, 2); f.coloursUsed = 2; return f; }(),
+             14 + 40 + 8 + 16 * H},
+            {"1 bit", file(40, W, H, 1, 0, 2), 14 + 40 + 8 + 4 * H},
+            {"4 bits, 12-byte header", file(12, W, H, 4, 0, 16), 14 + 12 + 48 + 8 * H},
+            {"16 bits, no table", file(40, W, H, 16, 0, 0), 14 + 40 + 28 * H},
+            {"16-bit bit fields after a 40-byte header", file(40, W, H, 16, 3, 0), 14 + 40 + 12 + 28 * H},
+            {"24 bits", file(40, W, H, 24, 0, 0), 14 + 40 + 40 * H},
+            {"32-bit bit fields inside a 124-byte header", file(124, W, H, 32, 3, 0), 14 + 124 + 52 * H},
+            {"a 300-byte header, longer than the head", file(300, W, H, 24, 0, 0), 14 + 300 + 40 * H},
+            {"RLE8: a delta per pixel, an end of line per row, the end marker",
+             file(40, W, H, 8, 1, 256), 14 + 40 + 1024 + (4 * W + 2) * H + 2},
+            {"RLE4", file(40, W, H, 4, 2, 16), 14 + 40 + 64 + (4 * W + 2) * H + 2},
+            {"RLE8 as large as a picture may be: cut at the bound", file(40, 16384, 16384, 8, 1, 256), bound},
+            {"8 bits as large as a picture may be", file(40, 16384, 16384, 8, 0, 256), 14 + 40 + 1024 + 256 * MiB},
+            {"256 MiB of 32-bit pixels", file(40, 8192, 8192, 32, 0, 0), 14 + 40 + 256 * MiB},
+            {"one row more than 256 MiB", file(40, 8192, 8193, 32, 0, 0), 0},
+            {"32768 x 32768 x 32 bits, top-down", file(40, 32768, -32768, 32, 0, 0), 0},
+            {"RLE8 beyond the pixel bound", file(40, 32768, 32768, 8, 1, 256), 0},
+        };
+        // clang-format on
+        for (const Case& c : cases) {
+            INFO(std::string(c.name));
+            std::vector<std::uint8_t> bytes = bmp_writer::write(c.file);
+            bytes.resize(std::max(bytes.size(), bitmapHeadBytes));  // the start of its pixels
+            if (c.used == 0)
+                CHECK(errorOf([&] { used(bytes); }) == invalid);
+            else
+                CHECK(used(bytes) == c.used);
+        }
+        std::vector<std::uint8_t> longHeader = bmp_writer::write(file(40, W, H, 24, 0, 0));
+        longHeader.resize(bitmapHeadBytes);
+        longHeader[17] = 0x80;  // a header of 2 GiB
+        CHECK(errorOf([&] { used(longHeader); }) == invalid);
+    }
+    SUBCASE("the bytes it counts are all the reader needs: the padding after them changes nothing")
+    {
+        for (const PixelForm& form : pixelForms()) {
+            INFO(std::string(form.name));
+            const std::vector<std::uint8_t> exact = bmp_writer::write(fileOf(form, 40, false));
+            std::vector<std::uint8_t> padded = exact;
+            padded.resize(exact.size() + 5000, 0xA5);
+            REQUIRE(used(padded) == exact.size());
+            const Picture whole = readBitmap(padded);
+            const Picture cut = readBitmap(std::span(padded.data(), exact.size()));
+            CHECK(cut.bits == whole.bits);
+            CHECK(cut.colours.size() == whole.colours.size());
+        }
+    }
+    SUBCASE("a file shorter than the head is judged whole, with the reader's own texts")
+    {
+        const std::vector<std::uint8_t> tiny = bmp_writer::write(file(40, 1, 1, 24, 0, 0));
+        REQUIRE(tiny.size() < bitmapHeadBytes);
+        CHECK(used(tiny) == 14 + 40 + 4);
+        CHECK(bitmapBytesUsed({}) == 0);  // the empty picture
+        const std::vector<std::uint8_t> cutShort(tiny.begin(), tiny.begin() + 20);
+        CHECK(errorOf([&] { used(cutShort); }) == streamRead);
+        std::vector<std::uint8_t> notBitmap = tiny;
+        notBitmap[0] = 'G';
+        CHECK(errorOf([&] { used(notBitmap); }) == invalid);
+    }
+}

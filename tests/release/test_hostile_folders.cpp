@@ -175,7 +175,7 @@ struct Kind {
     std::function<void(const fs::path& file, Holder& holder)> make;
     Shows shows;
     std::function<std::wstring(const std::wstring& name)> text;  // the error box's text, full stop included
-    bool bigClaim = false;                                       // must be refused without a large allocation
+    bool bigClaim = false;                                       // must be handled without a large allocation
 };
 
 std::wstring cannotOpen(const std::wstring& name) { return L"ﾌｧｲﾙ " + pathAsBuilt(name) + L" は開けません."; }
@@ -226,12 +226,13 @@ const std::vector<Kind>& kinds()
              writeFile(f, bitmapHeader(32768, -32768, 32));
          },
          Shows::error, invalidBitmap, true},
-        {"a file of 300 MiB",
+        {"a picture padded to 2 GiB",
          [](const fs::path& f, Holder&) {
-             writeFile(f, bitmapHeader(100, 100, 24));
-             fs::resize_file(f, std::uintmax_t{300} << 20);  // sparse: costs no disk
+             // Its missing top half reads as the zeros of the padding; the rest is never read.
+             writeFile(f, magentaCutInPixelData());
+             fs::resize_file(f, std::uintmax_t{2} << 30);  // sparse: costs no disk
          },
-         Shows::error, invalidBitmap, true},
+         Shows::bottomHalf, nullptr, true},
     };
     return table;
 }
@@ -548,7 +549,7 @@ TEST_CASE("hostile picture folders: every kind of broken file in place of each o
                     (GetTickCount() - started) / 1000.0);
         std::fflush(stdout);
         if (kind.bigClaim) {
-            INFO(std::string(kind.name), ": refused without reading or allocating what it claims");
+            INFO(std::string(kind.name), ": handled without reading or allocating what it claims");
             CHECK(peakAfter - peakBefore < std::size_t{16} << 20);
         }
     }

@@ -2,10 +2,10 @@
 // it while the system refuses the buttons, a class that cannot be registered,
 // a button row that cannot be made whole, and an error that escapes a window's
 // handleMessage.
-#include "button_row.h"
 #include "error_box.h"
 #include "picture.h"
 #include "program.h"
+#include "push_button_row.h"
 #include "win32_error.h"
 #include "window.h"
 #include "window_testing.h"
@@ -175,14 +175,14 @@ TEST_CASE("a row that cannot make all its buttons throws the Win32 error and lea
     HWND parent = CreateWindowExW(0, L"Static", L"parent", WS_POPUP, 0, 0, 301, 355, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
     REQUIRE(parent);
-    ButtonRow::Places places{};
+    PushButtonRow::Places places{};
     for (RECT& place : places) place = {0, 304, 301, 355};
     for (int refused = 1; refused <= static_cast<int>(play::allButtons.size()); ++refused) {
         CAPTURE(refused);
         RefuseButtons refuse(L"Static", refused);
         REQUIRE(refuse.installed());
         try {
-            ButtonRow row(parent, places, nullptr, [](play::Button) {});
+            PushButtonRow row(parent, places, nullptr);
             FAIL("the row was made");
         } catch (const win32::Win32Error& error) {
             CHECK(error.code() == refusal);

@@ -1,6 +1,6 @@
 // The main window created in this process: its frame, controls, pictures and
 // scene operations, as the program shows them.
-#include "button_row.h"
+#include "push_button_row.h"
 #include "fonts.h"
 #include "form.h"
 #include "picture_file.h"

@@ -509,11 +509,28 @@ TEST_CASE("picture files: found by their path, read fresh each time, open failur
         const std::wstring text = errorOf([&] { loadPictureFile(folder); });
         CHECK((text == error_text::cannotOpen(folder) || text == error_text::streamRead));
     }
-    SUBCASE("a file far larger than any picture is refused without reading it")
+    SUBCASE("a picture padded far beyond any picture shows, the padding unread")
     {
         const fs::path big = exeFolder / L"cg" / L"naku2.bmp";
-        writeFile(big, smallBitmap(3, 2));
-        fs::resize_file(big, std::uintmax_t{300} << 20);  // sparse: no 300 MiB written
+        for (const std::uintmax_t size :
+             {(std::uintmax_t{257} << 20) + 1, std::uintmax_t{2} << 30, std::uintmax_t{5} << 30}) {
+            INFO(size);
+            writeFile(big, smallBitmap(3, 2));
+            fs::resize_file(big, size);  // sparse: costs no disk
+            const Picture picture = loadPictureFile(big.wstring());
+            CHECK(picture.width == 3);
+            CHECK(rgb(pixelColour(picture, 2, 1)) == Rgb{0x12, 0x20, 0x31});
+        }
+    }
+    SUBCASE("headers that ask for more than any picture are refused, however large the file")
+    {
+        const fs::path big = exeFolder / L"cg" / L"naku3.bmp";
+        bmp_writer::File f;
+        f.width = 32768;
+        f.height = -32768;
+        f.bitsPerPixel = 32;
+        writeFile(big, bmp_writer::write(f));
+        fs::resize_file(big, std::uintmax_t{5} << 30);  // as many bytes as the headers ask for
         CHECK(errorOf([&] { loadPictureFile(big.wstring()); }) == error_text::invalidBitmap);
     }
     SUBCASE("an empty file is an empty picture")

@@ -1,8 +1,10 @@
-#include "button_row.h"
+#include "push_button_row.h"
 
 #include "error_box.h"
 #include "game_button.h"
 #include "win32_error.h"
+
+#include <windowsx.h>
 
 #include <string>
 
@@ -18,22 +20,39 @@ std::size_t index(play::Button b) { return static_cast<std::size_t>(b); }
 
 bool keyHeld(int key) noexcept { return (GetKeyState(key) & 0x8000) != 0; }
 
+play::Key keyOf(WPARAM virtualKey) noexcept
+{
+    switch (virtualKey) {
+    case VK_RETURN:
+        return play::Key::enter;
+    case VK_SPACE:
+        return play::Key::space;
+    case VK_TAB:
+        return play::Key::tab;
+    case VK_LEFT:
+        return play::Key::left;
+    case VK_UP:
+        return play::Key::up;
+    case VK_RIGHT:
+        return play::Key::right;
+    case VK_DOWN:
+        return play::Key::down;
+    case VK_ESCAPE:
+        return play::Key::escape;
+    default:
+        return play::Key::other;
+    }
+}
+
+play::Modifiers modifiersHeld() noexcept { return {keyHeld(VK_SHIFT), keyHeld(VK_CONTROL), keyHeld(VK_MENU)}; }
+
 // Alt+Space goes on to the system menu; any other Alt+character would only
 // beep for want of an access key. Alt+F4 comes as WM_SYSKEYDOWN and is not touched.
 bool swallowsSysChar(WPARAM character) noexcept { return character != L' '; }
 
-void focusIfAny(HWND button) noexcept
-{
-    if (button) SetFocus(button);
-}
-
-int xOf(LPARAM lParam) noexcept { return static_cast<short>(LOWORD(lParam)); }
-int yOf(LPARAM lParam) noexcept { return static_cast<short>(HIWORD(lParam)); }
-
 }  // namespace
 
-ButtonRow::ButtonRow(HWND parent, const Places& places, HFONT font, ClickHandler onClick)
-    : parent_(parent), onClick_(std::move(onClick))
+PushButtonRow::PushButtonRow(HWND parent, const Places& places, HFONT font) : parent_(parent)
 {
     try {
         for (const play::ButtonDefinition& definition : play::buttonDefinitions)
@@ -44,9 +63,9 @@ ButtonRow::ButtonRow(HWND parent, const Places& places, HFONT font, ClickHandler
     }
 }
 
-ButtonRow::~ButtonRow() { destroyButtons(); }
+PushButtonRow::~PushButtonRow() { destroyButtons(); }
 
-void ButtonRow::create(const play::ButtonDefinition& definition, const RECT& place, HFONT font)
+void PushButtonRow::create(const play::ButtonDefinition& definition, const RECT& place, HFONT font)
 {
     const std::size_t i = index(definition.button);
     const std::wstring caption(definition.caption);
@@ -71,7 +90,7 @@ void ButtonRow::create(const play::ButtonDefinition& definition, const RECT& pla
     SetWindowPos(button, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-void ButtonRow::destroyButtons() noexcept
+void PushButtonRow::destroyButtons() noexcept
 {
     for (HWND& button : buttons_) {
         // WM_NCDESTROY hands a subclassed button back to the system and clears its place.
@@ -80,7 +99,7 @@ void ButtonRow::destroyButtons() noexcept
     }
 }
 
-int ButtonRow::indexOf(HWND window) const noexcept
+int PushButtonRow::indexOf(HWND window) const noexcept
 {
     if (!window) return -1;
     for (int i = 0; i < buttonCount; ++i)
@@ -88,104 +107,108 @@ int ButtonRow::indexOf(HWND window) const noexcept
     return -1;
 }
 
-bool ButtonRow::isShown(HWND window) noexcept { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+bool PushButtonRow::isShown(HWND window) noexcept { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
-void ButtonRow::show(play::Button b) noexcept { ShowWindow(button(b), SW_SHOWNA); }
+void PushButtonRow::show(play::Button b) noexcept { ShowWindow(button(b), SW_SHOWNA); }
 
-void ButtonRow::hide(play::Button b) noexcept
+void PushButtonRow::hide(play::Button b) noexcept
 {
     // The focus moves to the parent when the button is hidden (WM_WINDOWPOSCHANGED).
     ShowWindow(button(b), SW_HIDE);
 }
 
-// play::visibleButtonAfter among the buttons the row has and shows.
-HWND ButtonRow::visibleButtonAfter(int from, int step) const noexcept
+play::VisibleButtons PushButtonRow::visibleButtons() const noexcept
 {
-    const std::optional<play::Button> b = play::visibleButtonAfter(from, step, [this](play::Button candidate) {
-        HWND w = button(candidate);
-        return w && isShown(w);
-    });
-    return b ? button(*b) : nullptr;
+    play::VisibleButtons visible{};
+    for (std::size_t i = 0; i < visible.size(); ++i) visible[i] = buttons_[i] && isShown(buttons_[i]);
+    return visible;
 }
 
-HWND ButtonRow::firstVisibleButton() const noexcept { return visibleButtonAfter(-1, +1); }
-HWND ButtonRow::lastVisibleButton() const noexcept { return visibleButtonAfter(buttonCount, -1); }
+std::optional<play::Button> PushButtonRow::focusedButton() const noexcept
+{
+    const int i = indexOf(GetFocus());
+    if (i < 0) return std::nullopt;
+    return play::allButtons[static_cast<std::size_t>(i)];
+}
 
-std::optional<LRESULT> ButtonRow::onParentMessage(UINT message, WPARAM wParam, LPARAM lParam)
+PushButtonRow::Answer PushButtonRow::onParentMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND: {
         const int i = indexOf(reinterpret_cast<HWND>(lParam));
-        if (i < 0 || LOWORD(wParam) != firstButtonId + i) return std::nullopt;
+        if (i < 0 || LOWORD(wParam) != firstButtonId + i) return {};
+        const auto at = static_cast<std::size_t>(i);
         // A hidden button takes no clicks, not even one sent to it.
-        if (HIWORD(wParam) == BN_CLICKED && isShown(buttons_[static_cast<std::size_t>(i)]))
-            onClick_(play::allButtons[static_cast<std::size_t>(i)]);
-        return 0;
+        if (HIWORD(wParam) == BN_CLICKED && isShown(buttons_[at])) return {0, play::allButtons[at]};
+        return {0, std::nullopt};
     }
     case WM_DRAWITEM: {
         const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (item.CtlType != ODT_BUTTON || indexOf(item.hwndItem) < 0) return std::nullopt;
+        if (item.CtlType != ODT_BUTTON || indexOf(item.hwndItem) < 0) return {};
         draw(item);
-        return TRUE;
+        return {TRUE, std::nullopt};
     }
     case WM_ACTIVATE:
         // Not DefWindowProc, which would put the focus on the parent.
         onActivate(LOWORD(wParam) != WA_INACTIVE);
-        return 0;
+        return {0, std::nullopt};
     case WM_KEYDOWN:
-        if (onParentKey(wParam)) return 0;
-        return std::nullopt;
+        // A key that reached the parent itself, while no button has the focus.
+        if (onKey(std::nullopt, wParam)) return {0, std::nullopt};
+        return {};
     case WM_SYSCHAR:
-        if (swallowsSysChar(wParam)) return 0;
-        return std::nullopt;
+        if (swallowsSysChar(wParam)) return {0, std::nullopt};
+        return {};
     default:
-        return std::nullopt;
+        return {};
     }
 }
 
-// On activation the button that last had the focus gets it back if it is
-// still visible, else the first visible one in tab order, else the parent;
-// the focused button's look follows the window's activity.
-void ButtonRow::onActivate(bool active) noexcept
+// The focused button's look follows the window's activity.
+void PushButtonRow::onActivate(bool active) noexcept
 {
     active_ = active;
-    HWND last = lastFocused_;
-    if (last) InvalidateRect(last, nullptr, FALSE);  // no dotted rectangle while inactive
+    if (lastFocused_) InvalidateRect(button(*lastFocused_), nullptr, FALSE);  // no dotted rectangle while inactive
     if (!active) return;
-    HWND target = last && isShown(last) ? last : firstVisibleButton();
-    SetFocus(target ? target : parent_);
+    const std::optional<play::Button> target = play::focusOnActivation(visibleButtons(), lastFocused_);
+    SetFocus(target ? button(*target) : parent_);
 }
 
-// A key that reached the parent itself, while no button has the focus: only
-// Tab acts, to either end of the tab order.
-bool ButtonRow::onParentKey(WPARAM key) noexcept
+// Carries out what the policy makes of a key going down; a click goes the
+// way of every click, as WM_COMMAND to the parent. Returns whether the key
+// was the row's.
+bool PushButtonRow::onKey(std::optional<play::Button> focused, WPARAM key)
 {
-    if (key != VK_TAB || keyHeld(VK_CONTROL) || keyHeld(VK_MENU)) return false;
-    HWND target = keyHeld(VK_SHIFT) ? lastVisibleButton() : firstVisibleButton();
-    if (!target) return false;
-    SetFocus(target);
-    return true;
+    const play::KeyOutcome outcome = play::keyDown(visibleButtons(), focused, keyOf(key), modifiersHeld());
+    if (outcome.focus) SetFocus(button(*outcome.focus));
+    if (outcome.click) {
+        HWND clicked = button(*outcome.click);
+        SendMessageW(parent_, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(clicked), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(clicked));
+    }
+    return outcome.handled;
 }
 
-void ButtonRow::draw(const DRAWITEMSTRUCT& item) const noexcept
+void PushButtonRow::draw(const DRAWITEMSTRUCT& item) const noexcept
 {
+    const play::Button b = play::allButtons[static_cast<std::size_t>(indexOf(item.hwndItem))];
     const bool pressed = (item.itemState & ODS_SELECTED) != 0;
     const bool hasFocus = (item.itemState & ODS_FOCUS) != 0;
-    // The focused look stays on the button that had the focus while the
-    // window is inactive (it has lost the real focus then), without the
-    // dotted rectangle. ODS_NOFOCUSRECT is ignored on purpose: the focus
-    // always shows, also before any key has been pressed.
-    const bool outlined = hasFocus || pressed || (!active_ && lastFocused_ == item.hwndItem);
-    drawGameButton(item, outlined, hasFocus && active_);
+    // ODS_NOFOCUSRECT is ignored on purpose: the focus always shows, also
+    // before any key has been pressed.
+    const play::ButtonLook look = play::buttonLook(b,
+                                                   {hasFocus ? std::optional(b) : std::nullopt, lastFocused_, active_},
+                                                   pressed);
+    drawGameButton(item, look.outlined, look.focusRectangle);
 }
 
 // Our window procedure for the buttons: the keys the system button lacks,
 // double-clicks as second presses, and the focus record. Everything else,
 // mouse capture and Space included, is the system button's. No exception
 // leaves it: one is shown in the error box over the parent.
-LRESULT CALLBACK ButtonRow::buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) noexcept
+LRESULT CALLBACK PushButtonRow::buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
-    auto* row = static_cast<ButtonRow*>(GetPropW(button, rowProperty));
+    auto* row = static_cast<PushButtonRow*>(GetPropW(button, rowProperty));
     const int i = row ? row->indexOf(button) : -1;
     if (i < 0) return DefWindowProcW(button, message, wParam, lParam);
     const auto at = static_cast<std::size_t>(i);
@@ -199,14 +222,14 @@ LRESULT CALLBACK ButtonRow::buttonProc(HWND button, UINT message, WPARAM wParam,
     return CallWindowProcW(system, button, message, wParam, lParam);
 }
 
-std::optional<LRESULT> ButtonRow::onButtonMessage(std::size_t i, UINT message, WPARAM wParam, LPARAM lParam)
+std::optional<LRESULT> PushButtonRow::onButtonMessage(std::size_t i, UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND button = buttons_[i];
     switch (message) {
     case WM_GETDLGCODE:
         return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
-        if (onKeyDown(i, wParam)) return 0;
+        if (onKey(play::allButtons[i], wParam)) return 0;
         break;
     case WM_SYSCHAR:
         if (swallowsSysChar(wParam)) return 0;
@@ -222,18 +245,19 @@ std::optional<LRESULT> ButtonRow::onButtonMessage(std::size_t i, UINT message, W
     case WM_ERASEBKGND:
         return 1;  // drawGameButton fills every pixel
     case WM_SETFOCUS:
-        lastFocused_ = button;
+        lastFocused_ = play::allButtons[i];
         break;
     case WM_KILLFOCUS:
         // Only a move to the parent itself (the focused button is hidden)
         // forgets the button; losing the focus to another window, as on
         // deactivation, keeps it for the next activation.
-        if (reinterpret_cast<HWND>(wParam) == parent_) forget(button);
+        if (reinterpret_cast<HWND>(wParam) == parent_) forget(i);
         break;
     case WM_WINDOWPOSCHANGED:
         if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) {
-            if (GetFocus() == button) SetFocus(parent_);
-            forget(button);
+            const std::optional<play::Button> focused = focusedButton();
+            if (focused && !play::focusAfterHiding(focused, play::allButtons[i])) SetFocus(parent_);
+            forget(i);
         }
         break;
     case WM_NCDESTROY:
@@ -244,41 +268,14 @@ std::optional<LRESULT> ButtonRow::onButtonMessage(std::size_t i, UINT message, W
     return std::nullopt;
 }
 
-bool ButtonRow::onKeyDown(std::size_t i, WPARAM key)
-{
-    HWND button = buttons_[i];
-    const int tab = static_cast<int>(i);
-    switch (key) {
-    case VK_RETURN:
-        if (!keyHeld(VK_SHIFT) && !keyHeld(VK_CONTROL) && !keyHeld(VK_MENU)) {
-            SendMessageW(parent_, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
-                         reinterpret_cast<LPARAM>(button));
-        }
-        return true;
-    case VK_TAB:
-        if (!keyHeld(VK_CONTROL) && !keyHeld(VK_MENU)) focusIfAny(visibleButtonAfter(tab, keyHeld(VK_SHIFT) ? -1 : +1));
-        return true;
-    case VK_RIGHT:
-    case VK_DOWN:
-        focusIfAny(visibleButtonAfter(tab, +1));
-        return true;
-    case VK_LEFT:
-    case VK_UP:
-        focusIfAny(visibleButtonAfter(tab, -1));
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A press goes to the button under the pointer. When the message was aimed
 // at this button before a click handler hid it (the second press of a
 // double-click), it goes on to the button now visible at that point.
-LRESULT ButtonRow::onPress(std::size_t i, WPARAM wParam, LPARAM lParam) noexcept
+LRESULT PushButtonRow::onPress(std::size_t i, WPARAM wParam, LPARAM lParam) noexcept
 {
     HWND button = buttons_[i];
     if (isShown(button)) return CallWindowProcW(systemProcs_[i], button, WM_LBUTTONDOWN, wParam, lParam);
-    POINT at{xOf(lParam), yOf(lParam)};
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     MapWindowPoints(button, parent_, &at, 1);
     HWND target = ChildWindowFromPointEx(parent_, at, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED | CWP_SKIPTRANSPARENT);
     if (target != button && indexOf(target) >= 0) sendMouse(target, WM_LBUTTONDOWN, wParam, at);
@@ -287,36 +284,36 @@ LRESULT ButtonRow::onPress(std::size_t i, WPARAM wParam, LPARAM lParam) noexcept
 
 // A hidden button takes no clicks: its release goes to the button that holds
 // the mouse, if another one does.
-LRESULT ButtonRow::onReleaseWhileHidden(std::size_t i, LPARAM lParam) noexcept
+LRESULT PushButtonRow::onReleaseWhileHidden(std::size_t i, LPARAM lParam) noexcept
 {
     HWND button = buttons_[i];
     HWND captured = GetCapture();
     if (captured == button) {
         ReleaseCapture();
     } else if (indexOf(captured) >= 0) {
-        POINT at{xOf(lParam), yOf(lParam)};
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         MapWindowPoints(button, parent_, &at, 1);
         sendMouse(captured, WM_LBUTTONUP, 0, at);
     }
     return 0;
 }
 
-void ButtonRow::sendMouse(HWND target, UINT message, WPARAM wParam, POINT inParent) const noexcept
+void PushButtonRow::sendMouse(HWND target, UINT message, WPARAM wParam, POINT inParent) const noexcept
 {
     MapWindowPoints(parent_, target, &inParent, 1);
     SendMessageW(target, message, wParam, MAKELPARAM(inParent.x, inParent.y));
 }
 
-void ButtonRow::forget(HWND button) noexcept
+void PushButtonRow::forget(std::size_t i) noexcept
 {
-    if (lastFocused_ == button) lastFocused_ = nullptr;
+    lastFocused_ = play::focusAfterHiding(lastFocused_, play::allButtons[i]);
 }
 
-LRESULT ButtonRow::onDestroyed(std::size_t i, WPARAM wParam, LPARAM lParam) noexcept
+LRESULT PushButtonRow::onDestroyed(std::size_t i, WPARAM wParam, LPARAM lParam) noexcept
 {
     HWND button = buttons_[i];
     const WNDPROC system = systemProcs_[i];
-    forget(button);
+    forget(i);
     SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system));
     RemovePropW(button, rowProperty);
     buttons_[i] = nullptr;
