@@ -4,8 +4,8 @@
 //
 //   page_maker title     the document's title
 //   page_maker window    the window, its boxes and the start picture's pixels
-#include "page_button_row.h"
 #include "form_definition.h"
+#include "page_button_row.h"
 #include "page_text.h"
 #include "picture.h"
 #include "start_picture.h"

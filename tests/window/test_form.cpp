@@ -1,9 +1,9 @@
 // The main window created in this process: its frame, controls, pictures and
 // scene operations, as the program shows them.
-#include "push_button_row.h"
 #include "fonts.h"
 #include "form.h"
 #include "picture_file.h"
+#include "push_button_row.h"
 #include "start_picture.h"
 #include "titles.h"
 #include "window_testing.h"
