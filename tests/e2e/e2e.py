@@ -114,12 +114,15 @@ class Session:
         self.env.setdefault("WINEDEBUG", "-all")
         self.env["WINEDLLOVERRIDES"] = "mscoree,mshtml="
 
-        # The launcher makes the prefix if needed; then the settings go in.
+        # The launcher makes the prefix if needed; then the settings go in. That
+        # shows no window, so it may run on the test session's display, where the
+        # launcher needs to start no display and no Wine server of its own.
         reg = os.path.join(self.work, "e2e.reg")
         with open(reg, "w", encoding="ascii") as f:
             f.write(REGISTRY)
+        setup_env = {k: v for k, v in self.env.items() if k != "DISPLAY"}
         subprocess.run([self.args.wine_run, "--prefix", self.args.prefix, "regedit", "/S", windows_path(reg)],
-                       env=self.env, check=True, timeout=120)
+                       env=setup_env, check=True, timeout=120)
         # From here on the prefix is ours, as the launcher's own runs hold it.
         self.lock = open(os.path.abspath(self.args.prefix) + ".lock", "w")
         fcntl.flock(self.lock, fcntl.LOCK_EX)

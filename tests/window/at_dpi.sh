@@ -1,10 +1,23 @@
 #!/usr/bin/env bash
 # Runs a test program under Wine with the screen at DPI pixels per inch, in a
-# prefix of its own (the setting is per prefix).
-#   at_dpi.sh WINE_RUN PREFIX DPI PROGRAM [ARGS...]
+# prefix of its own (the setting is per prefix), made as a copy of the prefix
+# BASE: a copy takes a second, where making a prefix takes half a minute.
+#   at_dpi.sh WINE_RUN BASE PREFIX DPI PROGRAM [ARGS...]
 set -euo pipefail
-wine_run=$1 prefix=$2 dpi=$3
-shift 3
+wine_run=$1 base=$2 prefix=$3 dpi=$4
+shift 4
+# The launcher brings the base up to date first; a copy made of an older
+# base is made again.
+"$wine_run" --prefix "$base" cmd /c exit
+if [ "$(cat "$prefix/.ready" 2>/dev/null)" != "$(cat "$base/.ready")" ]; then
+  (
+    flock 9
+    # The registry on disk is complete once the base's server has ended.
+    WINEPREFIX=$base wineserver -w
+    rm -rf "$prefix"
+    cp -a "$base" "$prefix"
+  ) 9>"$base.lock"
+fi
 "$wine_run" --prefix "$prefix" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
 export PANYURA_TEST_DPI=$dpi
 exec "$wine_run" --prefix "$prefix" "$@"
