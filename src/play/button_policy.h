@@ -11,8 +11,7 @@
 
 namespace panyura::play {
 
-// The keys the row acts on; every other key is `other`. The numbering is
-// part of the page's seam: keep the order.
+// The keys the row acts on; every other key is `other`.
 enum class Key { other, enter, space, tab, left, up, right, down, escape };
 
 struct Modifiers {

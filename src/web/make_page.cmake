@@ -1,8 +1,9 @@
 cmake_minimum_required(VERSION 3.25)
-# Makes index.html from its template: the style sheet inlined (no request
-# before the first paint), and the title, fonts and window markup that
-# page_maker writes from the program's own tables.
-#   -DNODE= -DMAKER=page_maker.js -DTEMPLATE=index.html -DSTYLE_SHEET=panyura.css -DOUTPUT=
+# Makes the page from its sources: index.html from its template, with the title
+# and the window's markup, and panyura.css, the style sheet followed by the
+# rules for each control's place and the fonts. page_maker writes both parts
+# from the program's own tables.
+#   -DNODE= -DMAKER=page_maker.js -DTEMPLATE=index.html -DSTYLE_SHEET=panyura.css -DOUTPUT_DIR=
 function(make what into)
   execute_process(COMMAND "${NODE}" "${MAKER}" ${what} OUTPUT_VARIABLE out RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
@@ -13,8 +14,10 @@ function(make what into)
 endfunction()
 
 make(title TITLE)
-make(fonts FONTS)
 make(window WINDOW)
+configure_file("${TEMPLATE}" "${OUTPUT_DIR}/index.html" @ONLY)
+
+make(style GEOMETRY)
 file(READ "${STYLE_SHEET}" STYLE)
 string(STRIP "${STYLE}" STYLE)
-configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY)
+file(WRITE "${OUTPUT_DIR}/panyura.css" "${STYLE}\n\n/* The window's geometry and fonts. */\n${GEOMETRY}\n")

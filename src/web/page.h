@@ -1,6 +1,9 @@
 #pragma once
-// The page's side of the browser version (page.js): the calls the platform
-// layer makes into the page. Texts cross as UTF-8.
+// The page's side of the browser version: the calls the platform layer makes
+// into the page. page.cpp converts the values and hands them to the page
+// object of page.js, which carries each call out. Texts cross as UTF-8; the
+// numbers that cross are those of page_codes.h.
+#include "page_codes.h"
 #include "play.h"
 
 #include <array>
@@ -32,8 +35,8 @@ void paintButtons(const ButtonLooks& looks, int focused, bool active);
 
 // Draws the text into the RGBA pixels at the top-left corner, in `ink` on an
 // opaque box of `paper` the size of the text (colours as 0xRRGGBB).
-void stampText(std::uint8_t* rgba, int width, int height, const std::string& text, int pixels, std::uint32_t ink,
-               std::uint32_t paper);
+void stamp(std::uint8_t* rgba, int width, int height, const std::string& text, int pixels, std::uint32_t ink,
+           std::uint32_t paper);
 
 // The absolute address of a picture file, relative to the page.
 std::string pictureAddress(const std::string& pictureName);
@@ -48,28 +51,8 @@ void errorBox(const std::string& text);
 // The program has ended: the window goes from the page.
 void end();
 
-// One piece of input, in the order it came.
-struct Input {
-    enum Type : std::int32_t {
-        pointerDown,
-        pointerMove,
-        pointerUp,
-        pointerCancel,
-        keyDown,
-        keyUp,
-        activate,
-        deactivate,
-        invoke,
-        close
-    };
-    std::int32_t type = 0;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::int32_t key = 0;        // play::Key
-    std::int32_t modifiers = 0;  // 1 Shift, 2 Ctrl, 4 Alt
-    std::int32_t button = 0;     // tab index, for invoke
-};
-// Waits for the next input. Says the page is idle while it waits with nothing to do.
-Input nextInput();
+// Waits for the next input, in the order it came; empty for one the module
+// does not know. Says the page is idle while it waits with nothing to do.
+std::optional<Input> nextInput();
 
 }  // namespace panyura::web::page

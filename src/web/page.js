@@ -2,323 +2,355 @@
 // queue, the boxes and the sounds. The module (web_window.cpp) decides what
 // is drawn and when; this file only carries it out, and hands input over in
 // the order it came, as a Windows message queue would.
-var page = (function () {
-  'use strict';
+//
+// Each call the module makes (page.h, converted in page.cpp) is a function of
+// the object `page`, defined once in the section it belongs to. The numbers
+// that cross, for input types, keys, modifiers and looks, are the module's
+// own: `codes`, which the build writes in front of this file from
+// page_codes.h.
+//
+// The module's build runs this file through an old minifier, which fails on
+// optional chaining (`?.`) and silently drops a declaration that takes an
+// object apart (`const { a } = o`): neither is used here.
+const page = (() => {
+    'use strict';
 
-  // Input types and keys, as page.h numbers them.
-  var POINTER_DOWN = 0, POINTER_MOVE = 1, POINTER_UP = 2, POINTER_CANCEL = 3, KEY_DOWN = 4, KEY_UP = 5,
-      ACTIVATE = 6, DEACTIVATE = 7, INVOKE = 8, CLOSE = 9;
-  var KEYS = { 'Enter': 1, ' ': 2, 'Tab': 3, 'ArrowLeft': 4, 'ArrowUp': 5, 'ArrowRight': 6, 'ArrowDown': 7,
-               'Escape': 8 };
-  var ENTER = 1, SPACE = 2, TAB = 3, LEFT = 4, DOWN = 7, ESCAPE = 8;
+    const page = {};
 
-  var main, client, canvas, picture, fonts = 'sans-serif', clientWidth = 0, clientHeight = 0;
-  var buttons = [];
-  var boxes = {};
-  var queue = [];
-  var waiting = null;
-  var heldPointer = null;
-  var boxOpen = false;
-  var ended = false;
-  var file = null;
-  var audio = null;
+    // The window's elements, found once the module takes the window over.
+    const view = { main: null, client: null, canvas: null, picture: null, buttons: [], boxes: {} };
+    let fonts = 'sans-serif';
+    let clientWidth = 0;
+    let clientHeight = 0;
+    let boxOpen = false;
+    let ended = false;
 
-  function element(tag, attributes, parent) {
-    var e = document.createElement(tag);
-    for (var name in attributes) e.setAttribute(name, attributes[name]);
-    if (parent) parent.appendChild(e);
-    return e;
-  }
+    // --- The input queue ---------------------------------------------------------
 
-  // --- The input queue -----------------------------------------------------
+    // Each input is [type, x, y, key, modifiers, button], as page_codes.h reads it.
+    const queue = [];
+    let waiting = null;
+    let heldPointer = null;
 
-  function post(type, x, y, key, modifiers, button) {
-    if (ended) return;
-    var input = [type, x || 0, y || 0, key || 0, modifiers || 0, button || 0];
-    main.setAttribute('data-busy', 'true');
-    if (waiting) {
-      var resolve = waiting;
-      waiting = null;
-      resolve(input);
-    } else if (type === POINTER_MOVE && queue.length && queue[queue.length - 1][0] === POINTER_MOVE) {
-      queue[queue.length - 1] = input;  // only the last position of a drag matters
-    } else {
-      queue.push(input);
-    }
-  }
+    const post = (type, fields = {}) => {
+        if (ended) return;
+        const input = [type, fields.x ?? 0, fields.y ?? 0, fields.key ?? 0, fields.modifiers ?? 0, fields.button ?? 0];
+        view.main.setAttribute('data-busy', 'true');
+        if (waiting) {
+            const resolve = waiting;
+            waiting = null;
+            resolve(input);
+        } else if (type === codes.input.pointerMove && queue.length && queue.at(-1)[0] === type) {
+            queue[queue.length - 1] = input;  // only the last position of a drag matters
+        } else {
+            queue.push(input);
+        }
+    };
 
-  function nextInput() {
-    if (queue.length) return Promise.resolve(queue.shift());
-    main.setAttribute('data-busy', 'false');
-    return new Promise(function (resolve) { waiting = resolve; });
-  }
+    page.nextInput = () => {
+        if (queue.length) return Promise.resolve(queue.shift());
+        view.main.setAttribute('data-busy', 'false');
+        return new Promise((resolve) => { waiting = resolve; });
+    };
 
-  // The point in the client area's own pixels, whatever the page's zoom.
-  function clientPoint(e) {
-    var r = client.getBoundingClientRect();
-    return [Math.floor((e.clientX - r.left) * clientWidth / r.width),
-            Math.floor((e.clientY - r.top) * clientHeight / r.height)];
-  }
+    // The point in the client area's own pixels, whatever the page's zoom.
+    const clientPoint = (e) => {
+        const r = view.client.getBoundingClientRect();
+        return {
+            x: Math.floor((e.clientX - r.left) * clientWidth / r.width),
+            y: Math.floor((e.clientY - r.top) * clientHeight / r.height),
+        };
+    };
 
-  function modifiers(e) { return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0); }
+    const modifiers = (e) => (e.shiftKey ? codes.modifier.shift : 0) | (e.ctrlKey ? codes.modifier.ctrl : 0) |
+        (e.altKey ? codes.modifier.alt : 0);
 
-  // Sound may start only after a gesture of the user's.
-  function wakeAudio() {
-    if (!audio) {
-      var Context = window.AudioContext || window.webkitAudioContext;
-      if (!Context) return;
-      audio = new Context();
-    }
-    if (audio.state === 'suspended') audio.resume();
-  }
+    // The module's code of a key it acts on, or undefined.
+    const keyCode = (e) => (Object.hasOwn(codes.key, e.key) ? codes.key[e.key] : undefined);
 
-  function inClient(e) { return e.target instanceof Node && client.contains(e.target); }
+    const inClient = (e) => e.target instanceof Node && view.client.contains(e.target);
 
-  // Every event the window answers, as the page's first script hands them
-  // over (index.html): those that came before the module had loaded first.
-  function handleEvent(e) {
-    if (ended) return;
-    var p;
-    switch (e.type) {
-    case 'pointerdown':
-      if (!inClient(e)) return;
-      wakeAudio();
-      e.preventDefault();
-      if (!e.isPrimary || e.button !== 0 || heldPointer !== null) return;
-      heldPointer = e.pointerId;
-      try { client.setPointerCapture(e.pointerId); } catch (gone) { /* a press handed over late */ }
-      p = clientPoint(e);
-      post(POINTER_DOWN, p[0], p[1]);
-      break;
-    case 'pointermove':
-      if (e.pointerId !== heldPointer) return;
-      p = clientPoint(e);
-      post(POINTER_MOVE, p[0], p[1]);
-      break;
-    case 'pointerup':
-      wakeAudio();
-      if (e.pointerId !== heldPointer) return;
-      heldPointer = null;
-      p = clientPoint(e);
-      post(POINTER_UP, p[0], p[1]);
-      break;
-    case 'pointercancel':
-      if (e.pointerId !== heldPointer) return;
-      heldPointer = null;
-      post(POINTER_CANCEL);
-      break;
-    case 'mousedown':
-      // The window takes no focus or selection of the browser's own, and
-      // while a box is up a press elsewhere leaves its OK button the focus.
-      if (boxOpen ? !(e.target.closest && e.target.closest('dialog button')) : main.contains(e.target))
-        e.preventDefault();
-      break;
-    case 'contextmenu':
-    case 'dblclick':
-      if (main.contains(e.target)) e.preventDefault();
-      break;
-    case 'click':
-      if (e.target instanceof Element && e.target.closest('dialog .close')) {
-        e.target.closest('dialog').close();  // a box's close box dismisses it, as OK does
-      } else if (e.target instanceof Element && e.target.closest('#close')) {
-        post(CLOSE);
-      } else if (inClient(e)) {
-        // Mouse and touch clicks come as presses and releases; a click
-        // without a pointer (assistive technology) clicks the button itself.
-        e.preventDefault();
-        var i = buttons.indexOf(e.target.closest('button'));
-        if (e.detail === 0 && i >= 0) post(INVOKE, 0, 0, 0, 0, i);
-      }
-      break;
-    case 'keydown':
-      if (boxOpen) return boxKey(e);
-      if (e.isComposing || e.metaKey || !KEYS[e.key]) return;
-      wakeAudio();
-      if (KEYS[e.key] !== ESCAPE) e.preventDefault();
-      post(KEY_DOWN, 0, 0, KEYS[e.key], modifiers(e));
-      break;
-    case 'keyup':
-      if (boxOpen || KEYS[e.key] !== SPACE) return;
-      e.preventDefault();
-      post(KEY_UP, 0, 0, SPACE);
-      break;
-    case 'focus':
-    case 'blur':
-      if (e.target === window && !boxOpen) post(e.type === 'focus' ? ACTIVATE : DEACTIVATE);
-      break;
-    }
-  }
+    // Every event the window answers, as the page's first script hands them
+    // over (start.js): those that came before the module had loaded first.
+    const handleEvent = (e) => {
+        if (ended) return;
+        switch (e.type) {
+        case 'pointerdown':
+            if (!inClient(e)) return;
+            wakeAudio();
+            e.preventDefault();
+            if (!e.isPrimary || e.button !== 0 || heldPointer !== null) return;
+            heldPointer = e.pointerId;
+            try {
+                view.client.setPointerCapture(e.pointerId);
+            } catch {
+                // a press handed over late
+            }
+            post(codes.input.pointerDown, clientPoint(e));
+            break;
+        case 'pointermove':
+            if (e.pointerId !== heldPointer) return;
+            post(codes.input.pointerMove, clientPoint(e));
+            break;
+        case 'pointerup':
+            wakeAudio();
+            if (e.pointerId !== heldPointer) return;
+            heldPointer = null;
+            post(codes.input.pointerUp, clientPoint(e));
+            break;
+        case 'pointercancel':
+            if (e.pointerId !== heldPointer) return;
+            heldPointer = null;
+            post(codes.input.pointerCancel);
+            break;
+        case 'mousedown': {
+            // The window takes no focus or selection of the browser's own, and
+            // while a box is up a press elsewhere leaves its OK button the focus.
+            const onOk = e.target instanceof Element && e.target.closest('dialog button');
+            if (boxOpen ? !onOk : view.main.contains(e.target)) e.preventDefault();
+            break;
+        }
+        case 'contextmenu':
+        case 'dblclick':
+            if (view.main.contains(e.target)) e.preventDefault();
+            break;
+        case 'click':
+            if (e.target instanceof Element && e.target.closest('dialog .close')) {
+                e.target.closest('dialog').close();  // a box's close box dismisses it, as OK does
+            } else if (e.target instanceof Element && e.target.closest('#close')) {
+                post(codes.input.close);
+            } else if (inClient(e)) {
+                // Mouse and touch clicks come as presses and releases; a click
+                // without a pointer (assistive technology) clicks the button itself.
+                e.preventDefault();
+                const button = view.buttons.indexOf(e.target.closest('button'));
+                if (e.detail === 0 && button >= 0) post(codes.input.invoke, { button });
+            }
+            break;
+        case 'keydown': {
+            if (boxOpen) return boxKey(e);
+            const key = keyCode(e);
+            if (e.isComposing || e.metaKey || key === undefined) return;
+            wakeAudio();
+            if (e.key !== 'Escape') e.preventDefault();
+            post(codes.input.keyDown, { key, modifiers: modifiers(e) });
+            break;
+        }
+        case 'keyup':
+            if (boxOpen || e.key !== ' ') return;
+            e.preventDefault();
+            post(codes.input.keyUp, { key: codes.key[' '] });
+            break;
+        case 'focus':
+        case 'blur':
+            if (e.target === window && !boxOpen) post(e.type === 'focus' ? codes.input.activate : codes.input.deactivate);
+            break;
+        }
+    };
 
-  // --- The window ----------------------------------------------------------
+    // --- The window --------------------------------------------------------------
 
-  // The window's elements come with the page (page_maker writes them from
-  // the same tables); the buttons are listed in tab order.
-  function attachWindow(width, height, fontFamilies, ids) {
-    fonts = fontFamilies;
-    clientWidth = width;
-    clientHeight = height;
-    main = document.getElementById('window');
-    client = document.getElementById('client');
-    canvas = document.getElementById('picture');
-    picture = canvas.getContext('2d');
-    buttons = ids.split(' ').map(function (id) { return document.getElementById(id); });
-    boxes = { message: document.getElementById('message'), error: document.getElementById('error') };
-    var early = window.panyuraEarlyInput || [];
-    window.panyuraInput = handleEvent;
-    early.forEach(handleEvent);
-    early.length = 0;
-  }
+    // The window's elements come with the page (page_maker writes them from
+    // the same tables); the buttons are listed in tab order.
+    page.attachWindow = (width, height, fontFamilies, ids) => {
+        fonts = fontFamilies;
+        clientWidth = width;
+        clientHeight = height;
+        view.main = document.getElementById('window');
+        view.client = document.getElementById('client');
+        view.canvas = document.getElementById('picture');
+        view.picture = view.canvas.getContext('2d');
+        view.buttons = ids.split(' ').map((id) => document.getElementById(id));
+        view.boxes = { message: document.getElementById('message'), error: document.getElementById('error') };
+        const early = window.panyuraEarlyInput ?? [];
+        window.panyuraInput = handleEvent;
+        early.forEach(handleEvent);
+        early.length = 0;
+    };
 
-  function paintPicture(pixels, width, height, description) {
-    if (canvas.width !== width) canvas.width = width;
-    if (canvas.height !== height) canvas.height = height;
-    if (width && height) {
-      var data = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-      picture.putImageData(new ImageData(data, width, height), 0, 0);
-    }
-    canvas.setAttribute('aria-label', description);
-  }
+    page.paintPicture = (pixels, width, height, description) => {
+        const canvas = view.canvas;
+        if (canvas.width !== width) canvas.width = width;
+        if (canvas.height !== height) canvas.height = height;
+        if (width && height) {
+            const data = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+            view.picture.putImageData(new ImageData(data, width, height), 0, 0);
+        }
+        canvas.setAttribute('aria-label', description);
+    };
 
-  function paintButtons(looks, focused, active) {
-    for (var i = 0; i < buttons.length; ++i) {
-      var look = HEAP32[(looks >> 2) + i], b = buttons[i];
-      b.hidden = !(look & 1);
-      b.classList.toggle('focused', !!(look & 2));
-      b.classList.toggle('pressed', !!(look & 4));
-      b.classList.toggle('focus-rect', active && i === focused);
-    }
-    main.setAttribute('data-active', active ? 'true' : 'false');
-    if (boxOpen || ended) return;
-    if (focused >= 0) buttons[focused].focus({ preventScroll: true });
-    else if (document.activeElement !== main) main.focus({ preventScroll: true });
-  }
+    // One look per button, in tab order, as bits of codes.look.
+    page.paintButtons = (looks, focused, active) => {
+        view.buttons.forEach((b, i) => {
+            b.hidden = !(looks[i] & codes.look.visible);
+            b.classList.toggle('focused', !!(looks[i] & codes.look.outlined));
+            b.classList.toggle('pressed', !!(looks[i] & codes.look.pressed));
+            b.classList.toggle('focus-rect', active && i === focused);
+        });
+        view.main.setAttribute('data-active', active ? 'true' : 'false');
+        if (boxOpen || ended) return;
+        if (focused >= 0) view.buttons[focused].focus({ preventScroll: true });
+        else if (document.activeElement !== view.main) view.main.focus({ preventScroll: true });
+    };
 
-  // --- The picture's stamp -------------------------------------------------
+    // --- The picture's stamp -----------------------------------------------------
 
-  // Text as the system draws it without smoothing: each pixel is ink or paper.
-  function stamp(pixels, width, height, text, size, ink, paper) {
-    var scratch = document.createElement('canvas'), g = scratch.getContext('2d', { willReadFrequently: true });
-    var font = size + 'px ' + fonts;
-    g.font = font;
-    var m = g.measureText(text);
-    var ascent = Math.round(m.fontBoundingBoxAscent);
-    var w = Math.min(Math.round(m.width), width), h = Math.min(ascent + Math.round(m.fontBoundingBoxDescent), height);
-    if (w <= 0 || h <= 0) return;
-    scratch.width = w;
-    scratch.height = h;
-    g.font = font;
-    g.fillText(text, 0, ascent);
-    var alpha = g.getImageData(0, 0, w, h).data;
-    for (var y = 0; y < h; ++y) {
-      for (var x = 0; x < w; ++x) {
-        var colour = alpha[(y * w + x) * 4 + 3] >= 128 ? ink : paper, at = pixels + (y * width + x) * 4;
-        HEAPU8[at] = colour >> 16 & 255;
-        HEAPU8[at + 1] = colour >> 8 & 255;
-        HEAPU8[at + 2] = colour & 255;
-      }
-    }
-  }
+    // Text as the system draws it without smoothing: each pixel is ink or paper.
+    page.stamp = (pixels, width, height, text, size, ink, paper) => {
+        const scratch = document.createElement('canvas');
+        const g = scratch.getContext('2d', { willReadFrequently: true });
+        const font = `${size}px ${fonts}`;
+        g.font = font;
+        const m = g.measureText(text);
+        const ascent = Math.round(m.fontBoundingBoxAscent);
+        const w = Math.min(Math.round(m.width), width);
+        const h = Math.min(ascent + Math.round(m.fontBoundingBoxDescent), height);
+        if (w <= 0 || h <= 0) return;
+        scratch.width = w;
+        scratch.height = h;
+        g.font = font;
+        g.fillText(text, 0, ascent);
+        const alpha = g.getImageData(0, 0, w, h).data;
+        for (let y = 0; y < h; ++y) {
+            for (let x = 0; x < w; ++x) {
+                const colour = alpha[(y * w + x) * 4 + 3] >= 128 ? ink : paper;
+                const at = pixels + (y * width + x) * 4;
+                HEAPU8[at] = (colour >> 16) & 255;
+                HEAPU8[at + 1] = (colour >> 8) & 255;
+                HEAPU8[at + 2] = colour & 255;
+            }
+        }
+    };
 
-  // --- Files, sounds, boxes, the end -----------------------------------------
+    // --- Files -------------------------------------------------------------------
 
-  function pictureAddress(name) { return new URL('cg/' + name + '.bmp', document.baseURI).href; }
+    let file = null;
 
-  // Every picture fresh from the server; the length, or -1 when it cannot be had.
-  function fetchFile(address) {
-    return fetch(address, { cache: 'no-store' }).then(function (response) {
-      if (!response.ok) return -1;
-      return response.arrayBuffer().then(function (bytes) {
-        file = new Uint8Array(bytes);
-        return file.length;
-      });
-    }).catch(function () { return -1; });
-  }
+    page.pictureAddress = (name) => new URL(`cg/${name}.bmp`, document.baseURI).href;
 
-  function takeFile(into) {
-    HEAPU8.set(file, into);
-    file = null;
-  }
+    // Every picture fresh from the server; the length, or -1 when it cannot be
+    // had. The file waits for takeFile, which copies it into the module.
+    page.fetchFile = async (address) => {
+        try {
+            const response = await fetch(address, { cache: 'no-store' });
+            if (!response.ok) return -1;
+            file = new Uint8Array(await response.arrayBuffer());
+            return file.length;
+        } catch {
+            return -1;
+        }
+    };
 
-  // A short, soft tone, well below a system alert's loudness.
-  function tone(frequency, type, seconds, volume) {
-    if (!audio) return;
-    var now = audio.currentTime, oscillator = audio.createOscillator(), gain = audio.createGain();
-    oscillator.type = type;
-    oscillator.frequency.value = frequency;
-    gain.gain.setValueAtTime(volume, now);
-    gain.gain.exponentialRampToValueAtTime(0.001, now + seconds);
-    oscillator.connect(gain);
-    gain.connect(audio.destination);
-    oscillator.start(now);
-    oscillator.stop(now + seconds);
-  }
+    page.takeFile = (into) => {
+        HEAPU8.set(file, into);
+        file = null;
+    };
 
-  function beep() { tone(880, 'sine', 0.18, 0.12); }
+    // --- Sounds ------------------------------------------------------------------
 
-  function box(id, text) {
-    var dialog = boxes[id];
-    dialog.querySelector('.text').textContent = text;
-    boxOpen = true;
-    return new Promise(function (resolve) {
-      dialog.addEventListener('close', function () {
-        boxOpen = false;
-        resolve();
-      }, { once: true });
-      dialog.showModal();
-      dialog.querySelector('form > button').focus();
-      // The error box sounds as the system's error box does.
-      if (id === 'error') tone(330, 'triangle', 0.3, 0.15);
-      takeWaitingInput(dialog);
-    });
-  }
+    let audio = null;
 
-  // In a box the focus stays on its one button, OK, and Enter chooses it
-  // wherever the focus is; Space and Esc are the dialog's and the button's own.
-  function boxKey(e) {
-    var dialog = document.querySelector('dialog[open]'), ok = dialog && dialog.querySelector('form > button');
-    if (!ok || e.isComposing || e.metaKey) return;
-    var key = KEYS[e.key];
-    if (key === TAB || key >= LEFT && key <= DOWN) {
-      e.preventDefault();
-      ok.focus();
-    } else if (key === ENTER && document.activeElement !== ok) {
-      e.preventDefault();
-      dialog.close();
-    }
-  }
+    // Sound may start only after a gesture of the user's.
+    const wakeAudio = () => {
+        if (!audio) {
+            const Context = window.AudioContext ?? window.webkitAudioContext;
+            if (!Context) return;
+            audio = new Context();
+        }
+        if (audio.state === 'suspended') audio.resume();
+    };
 
-  // A box's own loop takes the input that was waiting when it opened, as on
-  // Windows: keys go to the box, whose OK button has the focus, and presses
-  // on the window behind it are dropped. What comes after the box has closed
-  // stays for the window.
-  function takeWaitingInput(dialog) {
-    var spaceHeld = false;
-    while (queue.length && dialog.open) {
-      var input = queue.shift(), type = input[0], key = input[3];
-      if (type === KEY_DOWN && (key === ENTER || key === ESCAPE)) dialog.close();
-      else if (type === KEY_DOWN && key === SPACE) spaceHeld = true;
-      else if (type === KEY_UP && key === SPACE && spaceHeld) dialog.close();
-    }
-  }
+    // A short, soft tone, well below a system alert's loudness.
+    const tone = (frequency, type, seconds, volume) => {
+        if (!audio) return;
+        const now = audio.currentTime;
+        const oscillator = audio.createOscillator();
+        const gain = audio.createGain();
+        oscillator.type = type;
+        oscillator.frequency.value = frequency;
+        gain.gain.setValueAtTime(volume, now);
+        gain.gain.exponentialRampToValueAtTime(0.001, now + seconds);
+        oscillator.connect(gain);
+        gain.connect(audio.destination);
+        oscillator.start(now);
+        oscillator.stop(now + seconds);
+    };
 
-  function end() {
-    ended = true;
-    main.remove();
-    var note = element('p', { 'id': 'ended' });
-    note.textContent = 'ぱにゅらは終了しました。';
-    var again = element('a', { 'id': 'restart', 'href': location.href }, note);
-    again.textContent = 'もう一度はじめる';
-    document.body.insertBefore(note, document.body.firstChild);
-  }
+    page.beep = () => tone(880, 'sine', 0.18, 0.12);
 
-  function seed() {
-    var value = new URLSearchParams(location.search).get('seed');
-    return value !== null && /^[0-9]{1,10}$/.test(value) && +value <= 4294967295 ? +value : -1;
-  }
+    // --- Boxes -------------------------------------------------------------------
 
-  return {
-    attachWindow: attachWindow, paintPicture: paintPicture, paintButtons: paintButtons,
-    stamp: stamp, pictureAddress: pictureAddress, fetchFile: fetchFile, takeFile: takeFile, beep: beep, box: box,
-    end: end, seed: seed, nextInput: nextInput
-  };
+    // The box `message` or `error`, until it is dismissed.
+    page.box = (id, text) => {
+        const dialog = view.boxes[id];
+        dialog.querySelector('.text').textContent = text;
+        boxOpen = true;
+        return new Promise((resolve) => {
+            dialog.addEventListener('close', () => {
+                boxOpen = false;
+                resolve();
+            }, { once: true });
+            dialog.showModal();
+            dialog.querySelector('form > button').focus();
+            // The error box sounds as the system's error box does.
+            if (id === 'error') tone(330, 'triangle', 0.3, 0.15);
+            takeWaitingInput(dialog);
+        });
+    };
+
+    // In a box the focus stays on its one button, OK, and Enter chooses it
+    // wherever the focus is; Space and Esc are the dialog's and the button's own.
+    const boxKey = (e) => {
+        const dialog = document.querySelector('dialog[open]');
+        const ok = dialog && dialog.querySelector('form > button');
+        if (!ok || e.isComposing || e.metaKey) return;
+        if (['Tab', 'ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown'].includes(e.key)) {
+            e.preventDefault();
+            ok.focus();
+        } else if (e.key === 'Enter' && document.activeElement !== ok) {
+            e.preventDefault();
+            dialog.close();
+        }
+    };
+
+    // A box's own loop takes the input that was waiting when it opened, as on
+    // Windows: keys go to the box, whose OK button has the focus, and presses
+    // on the window behind it are dropped. What comes after the box has closed
+    // stays for the window.
+    const takeWaitingInput = (dialog) => {
+        const down = codes.input.keyDown;
+        const up = codes.input.keyUp;
+        const key = codes.key;
+        let spaceHeld = false;
+        while (queue.length && dialog.open) {
+            const [type, , , pressed] = queue.shift();
+            if (type === down && (pressed === key.Enter || pressed === key.Escape)) dialog.close();
+            else if (type === down && pressed === key[' ']) spaceHeld = true;
+            else if (type === up && pressed === key[' '] && spaceHeld) dialog.close();
+        }
+    };
+
+    // --- The end, and the page's address -----------------------------------------
+
+    page.end = () => {
+        ended = true;
+        view.main.remove();
+        const note = document.createElement('p');
+        note.id = 'ended';
+        note.textContent = 'ぱにゅらは終了しました。';
+        const again = document.createElement('a');
+        again.id = 'restart';
+        again.href = location.href;
+        again.textContent = 'もう一度はじめる';
+        note.append(again);
+        document.body.prepend(note);
+    };
+
+    // The seed of ?seed=N, or -1.
+    page.seed = () => {
+        const value = new URLSearchParams(location.search).get('seed');
+        return value !== null && /^[0-9]{1,10}$/.test(value) && Number(value) <= 4294967295 ? Number(value) : -1;
+    };
+
+    return page;
 })();

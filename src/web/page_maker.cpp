@@ -1,16 +1,22 @@
-// Writes the window's markup for index.html at build time, from the same
-// tables the module uses: the page shows the whole window, start picture
-// included, before the module has loaded.
+// Writes the parts of the page that come from the program's own tables, at
+// build time: the page shows the whole window, start picture included, before
+// the module has loaded. Each control's place and the fonts go to the style
+// sheet, as the page has no inline style.
 //
 //   page_maker title     the document's title
+//   page_maker style     the style sheet's rules for the window's geometry and fonts
 //   page_maker window    the window, its boxes and the start picture's pixels
+//   page_maker codes     the script that numbers what crosses between the
+//                        module and the page, put in front of page.js
 #include "form_definition.h"
 #include "page_button_row.h"
+#include "page_codes.h"
 #include "page_text.h"
 #include "picture.h"
 #include "start_picture.h"
 #include "text.h"
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -46,10 +52,12 @@ std::string escaped(std::string_view text)
 
 std::string html(std::wstring_view text) { return escaped(text::utf8(text)); }
 
-std::string place(const play::Rect& r)
+std::string px(int value) { return std::to_string(value) + "px"; }
+
+std::string place(std::string_view selector, const play::Rect& r)
 {
-    return "left:" + std::to_string(r.left) + "px;top:" + std::to_string(r.top) +
-           "px;width:" + std::to_string(r.width()) + "px;height:" + std::to_string(r.height()) + "px";
+    return std::string(selector) + " { left: " + px(r.left) + "; top: " + px(r.top) + "; width: " + px(r.width()) +
+           "; height: " + px(r.height()) + "; }\n";
 }
 
 std::string hex(const pictures::Colour& c)
@@ -82,37 +90,85 @@ bool pixelAttributes(const pictures::Picture& picture, std::string& out)
     return true;
 }
 
+// The close box's cross as the system draws it, pixel for pixel.
+constexpr std::string_view closeCross =
+    "<svg width=\"8\" height=\"8\" shape-rendering=\"crispEdges\" aria-hidden=\"true\">"
+    "<path fill=\"#636363\" d=\"M0 0h1v1h-1zM7 0h1v1h-1zM0 7h1v1h-1zM7 7h1v1h-1z\"/>"
+    "<path fill=\"#a0a0a0\" d=\"M1 0h1v1h-1zM6 0h1v1h-1zM0 1h1v1h-1zM2 1h1v1h-1zM5 1h1v1h-1zM7 1h1v1h-1zM1 2h1v1h-1z"
+    "M3 2h1v1h-1zM4 2h1v1h-1zM6 2h1v1h-1zM2 3h1v1h-1zM5 3h1v1h-1zM2 4h1v1h-1zM5 4h1v1h-1zM1 5h1v1h-1zM3 5h1v1h-1z"
+    "M4 5h1v1h-1zM6 5h1v1h-1zM0 6h1v1h-1zM2 6h1v1h-1zM5 6h1v1h-1zM7 6h1v1h-1zM1 7h1v1h-1zM6 7h1v1h-1z\"/>"
+    "<path fill=\"#000\" d=\"M1 1h1v1h-1zM6 1h1v1h-1zM2 2h1v1h-1zM5 2h1v1h-1zM3 3h1v1h-1zM4 3h1v1h-1zM3 4h1v1h-1z"
+    "M4 4h1v1h-1zM2 5h1v1h-1zM5 5h1v1h-1zM1 6h1v1h-1zM6 6h1v1h-1z\"/></svg>";
+
 std::string box(std::string_view id, bool error)
 {
     const std::string title = html(play::applicationTitle);
     std::string out = "<dialog id=\"" + std::string(id) + "\"" + (error ? " role=\"alertdialog\"" : "") +
                       " aria-label=\"" + title + "\"><div class=\"caption\"><span>" + title +
-                      "</span><span class=\"close\" aria-hidden=\"true\"></span></div>" +
+                      "</span><span class=\"close\" aria-hidden=\"true\">" + std::string(closeCross) + "</span></div>" +
                       "<form method=\"dialog\"><div class=\"body\">";
     if (error) out += "<div class=\"icon\" aria-hidden=\"true\"></div>";
     out += "<p class=\"text\"></p></div><button value=\"ok\">" + html(play::okCaption) + "</button></form></dialog>\n";
     return out;
 }
 
+void printStyle()
+{
+    std::string out = ":root {\n  --font: " + web::fontFamilies() + ";\n  --form-left: " + px(play::formPosition.x) +
+                      ";\n  --form-top: " + px(play::formPosition.y) +
+                      ";\n  --client-width: " + px(play::designedClientSize.width) +
+                      ";\n  --client-height: " + px(play::designedClientSize.height) +
+                      ";\n  --form-font: " + px(-play::designedFormFontHeight) +
+                      ";\n  --button-font: " + px(-play::designedButtonFontHeight) +
+                      ";\n  --button-weight: " + (play::buttonFontBold ? "bold" : "normal") + ";\n}\n";
+    out += place("#picture", play::designedPictureBox);
+    for (const play::ButtonDefinition& d : play::buttonDefinitions)
+        out += place("#" + std::string(play::name(d.button)), d.rect);
+    std::fputs(out.c_str(), stdout);
+}
+
+template <std::size_t n>
+std::string codeObject(std::string_view name, const std::array<web::page::Code, n>& codes)
+{
+    std::string out = "    " + std::string(name) + ": Object.freeze({";
+    for (const web::page::Code& c : codes) {
+        out += " \"";
+        for (char ch : c.name) {
+            if (ch == '"' || ch == '\\') out += '\\';
+            out += ch;
+        }
+        out += "\": " + std::to_string(c.value) + ",";
+    }
+    return out + " }),\n";
+}
+
+void printCodes()
+{
+    using namespace web::page;
+    std::string out = "// Made by page_maker from page_codes.h: how the module numbers the input,\n"
+                      "// the keys (by their KeyboardEvent.key names), the modifier bits and the bits\n"
+                      "// of a button's look.\n"
+                      "const codes = Object.freeze({\n";
+    out += codeObject("input", inputTypeCodes);
+    out += codeObject("key", keyCodes);
+    out += codeObject("modifier", modifierCodes);
+    out += codeObject("look", lookCodes);
+    out += "});\n";
+    std::fputs(out.c_str(), stdout);
+}
+
 bool printWindow()
 {
     const std::string caption = html(play::mainWindowCaption);
-    const auto px = [](int value) { return std::to_string(value) + "px"; };
-    std::string out = "<main id=\"window\" aria-label=\"" + caption + "\" tabindex=\"-1\" data-busy=\"true\" style=\"" +
-                      "--form-left:" + px(play::formPosition.x) + ";--form-top:" + px(play::formPosition.y) +
-                      ";--client-width:" + px(play::designedClientSize.width) +
-                      ";--client-height:" + px(play::designedClientSize.height) +
-                      ";--form-font:" + px(-play::designedFormFontHeight) +
-                      ";--button-font:" + px(-play::designedButtonFontHeight) +
-                      ";--button-weight:" + (play::buttonFontBold ? "bold" : "normal") + "\">\n";
+    std::string out = "<main id=\"window\" aria-label=\"" + caption + "\" tabindex=\"-1\" data-busy=\"true\">\n";
     out += "<div class=\"caption\"><span>" + caption +
-           "</span><button type=\"button\" id=\"close\" aria-label=\"閉じる\"></button></div>\n";
+           "</span><button type=\"button\" id=\"close\" aria-label=\"閉じる\">" + std::string(closeCross) +
+           "</button></div>\n";
     out += "<div id=\"client\">\n";
 
     const pictures::Picture& start = pictures::startPicture();
     out += "<canvas id=\"picture\" role=\"img\" aria-label=\"" + escaped(web::startPictureDescription) + "\" width=\"" +
-           std::to_string(start.width) + "\" height=\"" + std::to_string(start.height) + "\" style=\"" +
-           place(play::designedPictureBox) + "\"";
+           std::to_string(start.width) + "\" height=\"" + std::to_string(start.height) + "\"";
     if (!pixelAttributes(start, out)) {
         std::fputs("page_maker: the start picture has too many colours\n", stderr);
         return false;
@@ -125,7 +181,7 @@ bool printWindow()
         out += "<button type=\"button\" id=\"" + std::string(play::name(d.button)) + "\"";
         if (!row.visible(d.button)) out += " hidden";
         if (row.outlined(d.button)) out += " class=\"focused focus-rect\"";
-        out += " style=\"" + place(d.rect) + "\"><span>" + html(d.caption) + "</span></button>\n";
+        out += "><span>" + html(d.caption) + "</span></button>\n";
     }
     out += "</div>\n</main>\n";
     out += box("message", false);
@@ -143,11 +199,15 @@ int main(int argc, char** argv)
         std::puts(html(play::applicationTitle).c_str());
         return 0;
     }
-    if (what == "fonts") {
-        std::puts(web::fontFamilies().c_str());
+    if (what == "style") {
+        printStyle();
+        return 0;
+    }
+    if (what == "codes") {
+        printCodes();
         return 0;
     }
     if (what == "window") return printWindow() ? 0 : 1;
-    std::fputs("usage: page_maker title|fonts|window\n", stderr);
+    std::fputs("usage: page_maker title|style|window|codes\n", stderr);
     return 2;
 }

@@ -7,7 +7,6 @@
 #include "start_picture.h"
 #include "text.h"
 
-#include <iterator>
 #include <new>
 
 namespace panyura::web {
@@ -16,9 +15,8 @@ using play::Button;
 
 namespace {
 
-// The entry of the colour table closest to the colour, the first of equals;
-// the colour itself when there is no table.
-// 0xRRGGBB of the table's entry nearest to a colour, as the stamp is drawn in it.
+// 0xRRGGBB of the colour table's entry nearest to a colour, as the stamp is
+// drawn in it; the colour itself when there is no table.
 std::uint32_t nearestRgb(const std::vector<pictures::Colour>& table, std::uint8_t red, std::uint8_t green,
                          std::uint8_t blue)
 {
@@ -82,8 +80,8 @@ void WebWindow::stamp(std::wstring_view text, int points)
     if (width_ == 0 || height_ == 0 || text.empty()) return;
     const std::uint32_t ink = nearestRgb(colours_, 0, 0, 0);
     const std::uint32_t paper = nearestRgb(colours_, 255, 255, 255);
-    page::stampText(pixels_.data(), width_, height_, text::utf8(text), play::pointsToPixels(points, play::designedDpi),
-                    ink, paper);
+    page::stamp(pixels_.data(), width_, height_, text::utf8(text), play::pointsToPixels(points, play::designedDpi), ink,
+                paper);
     description_ += describeStamp(text);
     pictureChanged_ = true;
 }
@@ -143,49 +141,42 @@ void WebWindow::click(play::PlayCycle& cycle, Button b)
 
 void WebWindow::run(play::PlayCycle& cycle)
 {
-    using page::Input;
+    using page::InputType;
     while (!closed_) {
         paint();
-        const Input input = page::nextInput();
-        const play::Modifiers modifiers{(input.modifiers & 1) != 0, (input.modifiers & 2) != 0,
-                                        (input.modifiers & 4) != 0};
+        const std::optional<page::Input> input = page::nextInput();
+        if (!input) continue;
         std::optional<Button> clicked;
-        switch (input.type) {
-        case Input::pointerDown:
-            clicked = buttons_.press(input.x, input.y);
+        switch (input->type) {
+        case InputType::pointerDown:
+            clicked = buttons_.press(input->x, input->y);
             break;
-        case Input::pointerMove:
-            buttons_.move(input.x, input.y);
+        case InputType::pointerMove:
+            buttons_.move(input->x, input->y);
             break;
-        case Input::pointerUp:
-            clicked = buttons_.release(input.x, input.y);
+        case InputType::pointerUp:
+            clicked = buttons_.release(input->x, input->y);
             break;
-        case Input::pointerCancel:
+        case InputType::pointerCancel:
             buttons_.cancelPress();
             break;
-        case Input::keyDown:
-            clicked = buttons_.keyDown(static_cast<play::Key>(input.key), modifiers);
+        case InputType::keyDown:
+            clicked = buttons_.keyDown(input->key, input->modifiers);
             break;
-        case Input::keyUp:
-            clicked = buttons_.keyUp(static_cast<play::Key>(input.key));
+        case InputType::keyUp:
+            clicked = buttons_.keyUp(input->key);
             break;
-        case Input::activate:
+        case InputType::activate:
             buttons_.activate();
             break;
-        case Input::deactivate:
+        case InputType::deactivate:
             buttons_.deactivate();
             break;
-        case Input::invoke: {
-            const auto b = static_cast<Button>(input.button);
-            if (input.button >= 0 && input.button < static_cast<int>(std::size(play::allButtons)) &&
-                buttons_.visible(b))
-                clicked = b;
+        case InputType::invoke:
+            if (input->button && buttons_.visible(*input->button)) clicked = input->button;
             break;
-        }
-        case Input::close:
+        case InputType::close:
             close();
-            break;
-        default:
             break;
         }
         if (clicked) click(cycle, *clicked);

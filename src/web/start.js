@@ -1,0 +1,75 @@
+// The page's first script. It runs once the window's markup is in place and
+// holds back the page's first frame until it has run (index.html loads it
+// deferred and render-blocking), so that the window appears at once, with the
+// start picture.
+'use strict';
+
+// --- Input from the first moment ---------------------------------------------
+// Kept until the module has loaded, which then answers it in order (page.js,
+// handleEvent).
+{
+    const early = [];
+    window.panyuraEarlyInput = early;
+    const forward = (e) => {
+        if (window.panyuraInput) return window.panyuraInput(e);
+        early.push(e);
+        const pressOnWindow = (e.type === 'mousedown' || e.type === 'pointerdown') && e.target.closest?.('#window');
+        const plainKey = e.type === 'keydown' && !e.ctrlKey && !e.altKey && !e.metaKey;
+        if (pressOnWindow || plainKey) e.preventDefault();
+    };
+    for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'mousedown', 'contextmenu',
+        'dblclick', 'click', 'keydown', 'keyup', 'focus', 'blur'])
+        addEventListener(type, forward, true);
+}
+
+// --- The start picture ---------------------------------------------------------
+// Drawn from its pixels, which the page carries as a list of colours and one
+// character per pixel naming its colour in that list.
+{
+    const digits = '0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ';
+    const canvas = document.getElementById('picture');
+    const colours = canvas.dataset.colours.split(' ').map((c) => parseInt(c, 16));
+    const pixels = canvas.dataset.pixels;
+    const g = canvas.getContext('2d');
+    const image = g.createImageData(canvas.width, canvas.height);
+    const data = image.data;
+    for (let i = 0; i < pixels.length; ++i) {
+        const c = colours[digits.indexOf(pixels[i])];
+        data.set([c >> 16, (c >> 8) & 255, c & 255, 255], 4 * i);
+    }
+    g.putImageData(image, 0, 0);
+    delete canvas.dataset.colours;
+    delete canvas.dataset.pixels;
+}
+
+// --- The texts, then the module ------------------------------------------------
+// The texts follow in the next frame, as a window's controls paint after it
+// (the first layout of Japanese text takes longer than the rest of the page).
+// Each caption is centred in whole pixels, an odd pixel to the left and the
+// top, as the Windows program centres them.
+{
+    const showTexts = () => {
+        document.documentElement.classList.add('texts');
+        for (const button of document.querySelectorAll('#client button')) {
+            const text = button.firstChild;
+            const hidden = button.hidden;
+            button.hidden = false;
+            const r = text.getBoundingClientRect();
+            const spareX = button.offsetWidth - Math.round(r.width);
+            const spareY = button.offsetHeight - Math.round(r.height);
+            text.style.left = `${spareX - Math.floor(spareX / 2)}px`;
+            text.style.top = `${spareY - Math.floor(spareY / 2)}px`;
+            button.hidden = hidden;
+        }
+    };
+    // The module, fetched since the page's head, runs once the window is on screen.
+    const startModule = () => {
+        const script = document.createElement('script');
+        script.src = 'panyura.js';
+        document.head.append(script);
+    };
+    requestAnimationFrame(() => requestAnimationFrame(() => {
+        showTexts();
+        startModule();
+    }));
+}
