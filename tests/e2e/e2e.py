@@ -206,8 +206,9 @@ class Session:
         self.xdotool("search", "--name", "^panyura - Wine desktop$", "windowfocus", "--sync")
 
     def screenshot(self, name):
-        # Wine hands its pixels to X once the program is idle.
-        time.sleep(0.25)
+        # Wine hands a window's pixels to X when its thread goes idle, which it
+        # does as soon as it is back in a message loop with nothing to do.
+        self.ask("settle")
         self.shots += 1
         path = os.path.join(self.work, f"{self.shots:02d}-{name}.png")
         subprocess.run(["/usr/bin/import", "-window", "root", path], env=self.env, check=True, timeout=20)
