@@ -103,13 +103,14 @@ int main()
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     window::Application application(instance);
-    window::TForm1 form(instance, application.handle());
+    play::MersenneRandom random;
+    window::TForm1 form(instance, application.handle(), random);
     application.setMainWindow(form.handle());
     application.showMainWindow(SW_SHOWNORMAL);
 
     // The bare loop's window: the same form, beside the first one, showing the
     // last frame, loaded once.
-    window::TForm1 bare(instance, application.handle());
+    window::TForm1 bare(instance, application.handle(), random);
     bare.showPicture(L"14");
     RECT outer;
     GetWindowRect(form.handle(), &outer);

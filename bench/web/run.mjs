@@ -1,22 +1,27 @@
-// The browser version in headless chromium, each figure against a reference
-// measured in the same run, rounds interleaved, medians taken:
+// The browser version in headless chromium, served by the project's own
+// server, each figure against a reference measured in the same run, rounds
+// interleaved, medians taken:
 //   - the arrival, from the click to しかる visible, against a bare loop in the
-//     same page that waits 10 ms and draws a frame loaded beforehand, 14 times;
+//     same page that waits 10 ms and draws a frame loaded beforehand, 14 times:
+//     on the loopback, and on a second visit over Chromium's Slow 3G, where the
+//     pictures come from the page's store (and the ratio of the two arrivals);
 //   - one frame's fetch, decode and draw in the arrival, against fetch +
 //     createImageBitmap + drawImage of the same file;
 //   - from navigation to the start picture painted, against a bare page that
-//     paints one canvas from an inline script, served the same way;
+//     paints one canvas from an inline script, served the same way: on a first
+//     visit, and on a second visit with the network off (the bare page still
+//     on the loopback, as it has no store);
 //   - the page, its scripts and its module, gzip-compressed.
 //
 //   node bench/web/run.mjs [BUILD_WEB_DIR] [ROUNDS]
 import { chromium } from '@playwright/test';
-import { spawn } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, symlinkSync, copyFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { freePort, launchOptions } from '../../tests/web/browser.mjs';
+import { launchOptions } from '../../tests/web/browser.mjs';
+import { createWebServer, listen } from '../../tools/web-server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -34,22 +39,21 @@ async function serve() {
     const dir = mkdtempSync(path.join(tmpdir(), 'panyura-bench-'));
     symlinkSync(web, path.join(dir, 'web'));
     copyFileSync(path.join(here, 'bare.html'), path.join(dir, 'bare.html'));
-    const port = await freePort();
-    const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', dir, String(port)],
-        { stdio: 'ignore' });
-    const base = `http://127.0.0.1:${port}/`;
-    for (let i = 0; i < 100; ++i) {
-        try {
-            if ((await fetch(`${base}bare.html`)).ok) break;
-        } catch {
-            await new Promise((r) => setTimeout(r, 100));
-        }
-    }
-    return { base, stop: () => { server.kill(); rmSync(dir, { recursive: true, force: true }); } };
+    const server = createWebServer({ root: dir });
+    const base = await listen(server);
+    return {
+        base,
+        stop: () => {
+            server.closeAllConnections();
+            server.close();
+            rmSync(dir, { recursive: true, force: true });
+        },
+    };
 }
 
-// In every page: the time of each fetch of a picture, of each timer, and of
-// each drawing into the picture canvas; and the paint that follows a drawing.
+// In every page: the time of each fetch of a picture or read from the store,
+// of each timer, and of each drawing into the picture canvas; and the paint
+// that follows a drawing.
 function instrument() {
     const log = [];
     window.__bench = log;
@@ -58,6 +62,13 @@ function instrument() {
         log.push({ kind: 'fetch', url: String(input?.url ?? input), at: performance.now() });
         return fetch.call(this, input, init);
     };
+    if (window.CacheStorage) {
+        const match = CacheStorage.prototype.match;
+        CacheStorage.prototype.match = function (request, options) {
+            log.push({ kind: 'fetch', url: String(request?.url ?? request), at: performance.now() });
+            return match.call(this, request, options);
+        };
+    }
     const setTimeout = window.setTimeout;
     window.setTimeout = function (callback, ms, ...args) {
         const start = performance.now();
@@ -137,19 +148,21 @@ async function bareLoop(page) {
     return page.evaluate(() => window.__bare.painted - window.__bare.clicked);
 }
 
-// The frames of the last arrival: from the fetch of each to its drawing,
-// less any timer waited between the two.
+// The frames of the last arrival: from the first read or fetch of each to its
+// drawing, less any timer waited between the two.
 async function frameLoads(page) {
     const log = await page.evaluate(() => window.__bench);
     const times = [];
-    for (let i = 0; i < log.length; ++i) {
-        const e = log[i];
-        if (e.kind !== 'fetch' || !/(^|\/)cg\/\d+\.bmp$/.test(e.url)) continue;
-        const draw = log.slice(i + 1).find((x) => x.kind === 'draw');
-        if (!draw) continue;
-        const waited = log.filter((x) => x.kind === 'timer' && x.start >= e.at && x.at <= draw.at)
-            .reduce((sum, x) => sum + (x.at - x.start), 0);
-        times.push(draw.at - e.at - waited);
+    let first = null;
+    for (const e of log) {
+        if (e.kind === 'fetch' && /(^|\/)cg\/\d+\.bmp$/.test(e.url)) {
+            first ??= e;
+        } else if (e.kind === 'draw' && first) {
+            const waited = log.filter((x) => x.kind === 'timer' && x.start >= first.at && x.at <= e.at)
+                .reduce((sum, x) => sum + (x.at - x.start), 0);
+            times.push(e.at - first.at - waited);
+            first = null;
+        }
     }
     return times;
 }
@@ -176,10 +189,11 @@ async function referenceLoads(page) {
     });
 }
 
-// Navigation to the start picture painted, in a fresh context each time
-// (nothing cached): the frame after the first drawing into #picture.
-async function startUp(browser, url) {
-    const context = await browser.newContext();
+// Navigation to the start picture painted: the frame after the first drawing
+// into #picture. In a fresh context each time (nothing cached), or in a new
+// page of a context given.
+async function startUp(browser, url, given = null) {
+    const context = given ?? await browser.newContext();
     try {
         const page = await context.newPage();
         await page.addInitScript(instrument);
@@ -193,8 +207,28 @@ async function startUp(browser, url) {
             return parts;
         });
     } finally {
-        await context.close();
+        if (given) await Promise.all(context.pages().map((p) => p.close()));
+        else await context.close();
     }
+}
+
+// Chromium's own Slow 3G: 2 s latency, 400 kbit/s each way.
+const slow3g = { offline: false, latency: 2000, downloadThroughput: 50_000, uploadThroughput: 50_000 };
+
+// A context whose page has been visited once: its worker runs and its store
+// holds every picture.
+async function visitedContext(browser, url) {
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(async () => {
+        if (!navigator.serviceWorker.controller) return false;
+        if (!await caches.has('panyura-pictures')) return false;
+        const keys = await (await caches.open('panyura-pictures')).keys();
+        return keys.filter((r) => /\/cg\/\w+\.bmp$/.test(r.url)).length === 21;
+    }, null, { polling: 100, timeout: 30_000 });
+    await page.close();
+    return context;
 }
 
 function sizes() {
@@ -238,6 +272,54 @@ async function main() {
         }
         await context.close();
 
+        // A second visit over Slow 3G: the arrival and the bare loop in the same page.
+        const visited = await visitedContext(browser, game);
+        const slow = await visited.newPage();
+        await slow.addInitScript(instrument);
+        const cdp = await visited.newCDPSession(slow);
+        await cdp.send('Network.enable');
+        await cdp.send('Network.emulateNetworkConditions', slow3g);
+        const slowArrivals = [];
+        const slowBares = [];
+        for (let i = 0; i < rounds; ++i) {
+            await slow.goto(game);
+            await slow.waitForSelector('main#window[data-busy="false"]');
+            const order = i % 2 ? ['bare', 'game'] : ['game', 'bare'];
+            for (const which of order) {
+                if (which === 'game') {
+                    slowArrivals.push(await arrival(slow));
+                    await slow.waitForSelector('main#window[data-busy="false"]');
+                } else {
+                    slowBares.push(await bareLoop(slow));
+                }
+            }
+        }
+        await slow.close();
+
+        // Once, for scale: the same link with no store, where every showing is a fetch.
+        const bare = await browser.newContext({ viewport: { width: 800, height: 600 }, serviceWorkers: 'block' });
+        const unstored = await bare.newPage();
+        const bareCdp = await bare.newCDPSession(unstored);
+        await bareCdp.send('Network.enable');
+        await unstored.goto(game);
+        await unstored.waitForSelector('main#window[data-busy="false"]');
+        await bareCdp.send('Network.emulateNetworkConditions', slow3g);
+        const unstoredArrival = await arrival(unstored);
+        await bare.close();
+
+        // A second visit with no network, against the bare page on the loopback.
+        await visited.setOffline(true);
+        const offlineStarts = [];
+        const onlineBareStarts = [];
+        for (let i = 0; i < rounds; ++i) {
+            const order = i % 2 ? ['bare', 'game'] : ['game', 'bare'];
+            for (const which of order) {
+                if (which === 'game') offlineStarts.push(await startUp(browser, game, visited));
+                else onlineBareStarts.push(await startUp(browser, `${server.base}bare.html`));
+            }
+        }
+        await visited.close();
+
         const starts = [];
         const bareStarts = [];
         for (let i = 0; i < rounds; ++i) {
@@ -263,8 +345,20 @@ async function main() {
             `${ms(b)} ms`, (a / b).toFixed(3), '≤ 1.05']));
         console.log(row([`one frame: fetch, decode, draw (${frames.length} frames); ref.: fetch + createImageBitmap + drawImage`,
             `${ms(f)} ms`, `${ms(r)} ms`, (f / r).toFixed(3), '≤ 1.0']));
+        const sa = median(slowArrivals);
+        const sb = median(slowBares);
+        console.log(row(['arrival, second visit on Slow 3G; ref.: bare loop in the same page', `${ms(sa)} ms`,
+            `${ms(sb)} ms`, (sa / sb).toFixed(3), '≤ 1.05']));
+        console.log(row(['arrival, second visit on Slow 3G; ref.: the arrival on the loopback', `${ms(sa)} ms`,
+            `${ms(a)} ms`, (sa / a).toFixed(3), '≤ 1.5']));
+        console.log(row(['arrival on Slow 3G with no store (a fetch at every showing, 1 round); ref.: the same with the store',
+            `${ms(unstoredArrival)} ms`, `${ms(sa)} ms`, (unstoredArrival / sa).toFixed(1), '']));
         console.log(row(['navigation to the start picture painted; ref.: bare page with one canvas', `${ms(s)} ms`,
             `${ms(t)} ms`, (s / t).toFixed(3), '≤ 1.3']));
+        const os = median(offlineStarts.map((x) => x.painted));
+        const ob = median(onlineBareStarts.map((x) => x.painted));
+        console.log(row(['the same, second visit with no network; ref.: bare page on the loopback', `${ms(os)} ms`,
+            `${ms(ob)} ms`, (os / ob).toFixed(3), '≤ 1.3']));
         const list = sizes();
         const total = list.reduce((n, x) => n + x.gzip, 0);
         console.log(row([`page, scripts and module, gzip -9 (${list.map((x) => `${x.file} ${(x.gzip / 1024).toFixed(1)}`)

@@ -1,11 +1,12 @@
 cmake_minimum_required(VERSION 3.25)
-# Makes the page from its sources: index.html from its template, with the title
-# and the window's markup, and panyura.css, the style sheet followed by the
-# rules for each control's place and the fonts. page_maker writes both parts
-# from the program's own tables.
+# Makes the page from its sources: index.html from its template, with the title,
+# the description and the window's markup; panyura.css, the style sheet
+# followed by the rules for each control's place and the fonts; and the web
+# app manifest, in the colours of the style sheet's window. page_maker writes
+# the parts from the program's own tables.
 #   -DNODE= -DMAKER=page_maker.js -DTEMPLATE=index.html -DSTYLE_SHEET=panyura.css -DOUTPUT_DIR=
 function(make what into)
-  execute_process(COMMAND "${NODE}" "${MAKER}" ${what} OUTPUT_VARIABLE out RESULT_VARIABLE result)
+  execute_process(COMMAND "${NODE}" "${MAKER}" ${what} ${ARGN} OUTPUT_VARIABLE out RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "page_maker ${what} failed: ${result}")
   endif()
@@ -13,11 +14,27 @@ function(make what into)
   set(${into} "${out}" PARENT_SCOPE)
 endfunction()
 
+# A colour of the window, as the style sheet names it: --name: #rrggbb;
+function(window_colour name into)
+  string(REGEX MATCH "--${name}: *(#[0-9a-fA-F]+);" found "${STYLE}")
+  if(NOT found)
+    message(FATAL_ERROR "${STYLE_SHEET} names no colour --${name}")
+  endif()
+  set(${into} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+
+file(READ "${STYLE_SHEET}" STYLE)
+string(STRIP "${STYLE}" STYLE)
+window_colour(active-caption THEME)
+window_colour(face BACKGROUND)
+
 make(title TITLE)
+make(description DESCRIPTION)
 make(window WINDOW)
 configure_file("${TEMPLATE}" "${OUTPUT_DIR}/index.html" @ONLY)
 
 make(style GEOMETRY)
-file(READ "${STYLE_SHEET}" STYLE)
-string(STRIP "${STYLE}" STYLE)
 file(WRITE "${OUTPUT_DIR}/panyura.css" "${STYLE}\n\n/* The window's geometry and fonts. */\n${GEOMETRY}\n")
+
+make(manifest MANIFEST_TEXT "${THEME}" "${BACKGROUND}")
+file(CONFIGURE OUTPUT "${OUTPUT_DIR}/manifest.webmanifest" CONTENT "${MANIFEST_TEXT}\n" @ONLY)

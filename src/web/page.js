@@ -166,6 +166,21 @@ const page = (() => {
         window.panyuraInput = handleEvent;
         early.forEach(handleEvent);
         early.length = 0;
+        registerWorker();
+    };
+
+    // The worker that makes the picture store and keeps the page's files, once
+    // the window is up. Browsers run workers only in a secure context; the page
+    // asks only where that is a real origin, not a file.
+    const registerWorker = () => {
+        const local = ['localhost', '127.0.0.1', '[::1]'].includes(location.hostname);
+        const secure = location.protocol === 'https:' || (location.protocol === 'http:' && local);
+        if (!secure || !('serviceWorker' in navigator)) return;
+        try {
+            navigator.serviceWorker.register('worker.js').catch(() => { /* pictures come from the server */ });
+        } catch {
+            // as above
+        }
     };
 
     page.paintPicture = (pixels, width, height, description) => {
@@ -228,17 +243,98 @@ const page = (() => {
 
     page.pictureAddress = (name) => new URL(`cg/${name}.bmp`, document.baseURI).href;
 
-    // Every picture fresh from the server; the length, or -1 when it cannot be
+    // A fetch from the server that has not completed in this time fails, as a
+    // host that never answers would otherwise keep the game busy for good.
+    const FETCH_LIMIT_MS = 30000;
+    // The page's picture store, which its worker makes and fills (worker.js).
+    const PICTURE_STORE = 'panyura-pictures';
+
+    // A host's own HTML page in place of a file (single-page-app hosts answer
+    // every address with one) is no picture: the file is not there.
+    const isHtml = (response) => /^\s*text\/html/i.test(response.headers.get('Content-Type') ?? '');
+    const isPicture = (response) => response.status === 200 && !isHtml(response);
+
+    // A fetch and what `use` does with its answer, body included, within the limit.
+    const withinLimit = async (address, options, use) => {
+        const controller = new AbortController();
+        const timer = setTimeout(() => controller.abort(), FETCH_LIMIT_MS);
+        try {
+            return await use(await fetch(address, Object.assign({ cache: 'no-store', signal: controller.signal }, options)));
+        } finally {
+            clearTimeout(timer);
+        }
+    };
+
+    // The stored response of a picture, or null. It never makes the store:
+    // where no worker has made it, every picture comes from the server.
+    const stored = async (address) => {
+        if (!window.caches) return null;
+        try {
+            return (await caches.match(address, { cacheName: PICTURE_STORE })) ?? null;
+        } catch {
+            return null;
+        }
+    };
+
+    const intoStore = async (address, response) => {
+        if (await caches.has(PICTURE_STORE)) await (await caches.open(PICTURE_STORE)).put(address, response);
+    };
+
+    // Asks the server again for a picture read from the store, behind the
+    // showing: an unchanged file costs no bytes (ETag, Last-Modified); a
+    // changed one replaces the stored one, for its next showing; one gone from
+    // the server (404, 410, a host's HTML page) leaves the store; with no
+    // network the store keeps what it holds.
+    const asking = new Set();
+    const revalidate = async (address, kept) => {
+        if (asking.has(address)) return;
+        asking.add(address);
+        const headers = {};
+        if (kept.get('ETag')) headers['If-None-Match'] = kept.get('ETag');
+        if (kept.get('Last-Modified')) headers['If-Modified-Since'] = kept.get('Last-Modified');
+        try {
+            await withinLimit(address, { headers }, async (answer) => {
+                if (answer.status === 404 || answer.status === 410 || (answer.ok && isHtml(answer)))
+                    await (await caches.open(PICTURE_STORE)).delete(address);
+                else if (isPicture(answer)) await intoStore(address, answer);
+            });
+        } catch {
+            // no network: the store keeps what it holds
+        } finally {
+            asking.delete(address);
+        }
+    };
+
+    // From the server, as the page did before it had a store, within the time
+    // limit; kept in the store, where there is one, once it has come.
+    const fromServer = async (address) => {
+        try {
+            return await withinLimit(address, {}, async (response) => {
+                if (!response.ok || isHtml(response)) return null;
+                const copy = isPicture(response) && window.caches ? response.clone() : null;
+                const bytes = await response.arrayBuffer();
+                if (copy) intoStore(address, copy).catch(() => {});
+                return bytes;
+            });
+        } catch {
+            return null;
+        }
+    };
+
+    // Each showing reads the picture from the page's store at once, or, when
+    // it is not there, from the server. The length, or -1 when it cannot be
     // had. The file waits for takeFile, which copies it into the module.
     page.fetchFile = async (address) => {
-        try {
-            const response = await fetch(address, { cache: 'no-store' });
-            if (!response.ok) return -1;
-            file = new Uint8Array(await response.arrayBuffer());
-            return file.length;
-        } catch {
-            return -1;
+        const response = await stored(address);
+        let bytes = null;
+        if (response) {
+            revalidate(address, response.headers);
+            bytes = await response.arrayBuffer().catch(() => null);
         }
+        if (!bytes) bytes = await fromServer(address);
+        if (!bytes) return -1;
+        file = new Uint8Array(bytes);
+        return file.length;
     };
 
     page.takeFile = (into) => {
@@ -282,6 +378,9 @@ const page = (() => {
 
     // The box `message` or `error`, until it is dismissed.
     page.box = (id, text) => {
+        // A picture that failed while the close box was waiting: the window
+        // closes instead of asking first.
+        if (id === 'error' && queue.some((input) => input[0] === codes.input.close)) return Promise.resolve();
         const dialog = view.boxes[id];
         dialog.querySelector('.text').textContent = text;
         boxOpen = true;

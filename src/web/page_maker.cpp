@@ -3,11 +3,14 @@
 // the module has loaded. Each control's place and the fonts go to the style
 // sheet, as the page has no inline style.
 //
-//   page_maker title     the document's title
-//   page_maker style     the style sheet's rules for the window's geometry and fonts
-//   page_maker window    the window, its boxes and the start picture's pixels
-//   page_maker codes     the script that numbers what crosses between the
-//                        module and the page, put in front of page.js
+//   page_maker title         the document's title
+//   page_maker description   the page's description
+//   page_maker style         the style sheet's rules for the window's geometry and fonts
+//   page_maker window        the window, its boxes and the start picture's pixels
+//   page_maker codes         the script that numbers what crosses between the
+//                            module and the page, put in front of page.js
+//   page_maker manifest THEME BACKGROUND
+//                            the web app manifest, in the window's colours
 #include "form_definition.h"
 #include "page_button_row.h"
 #include "page_codes.h"
@@ -51,6 +54,25 @@ std::string escaped(std::string_view text)
 }
 
 std::string html(std::wstring_view text) { return escaped(text::utf8(text)); }
+
+// A JSON string, quotes included.
+std::string json(std::string_view text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
 
 std::string px(int value) { return std::to_string(value) + "px"; }
 
@@ -183,11 +205,33 @@ bool printWindow()
         if (row.outlined(d.button)) out += " class=\"focused focus-rect\"";
         out += "><span>" + html(d.caption) + "</span></button>\n";
     }
+    // Hidden until the page cannot start the game (the page's first script).
+    out += "<p id=\"file-note\" class=\"note\" role=\"alert\" hidden>" + escaped(web::servedAsFileNote) + "</p>\n";
+    out += "<p id=\"load-note\" class=\"note\" role=\"alert\" hidden>" + escaped(web::notLoadedNote) + "</p>\n";
     out += "</div>\n</main>\n";
     out += box("message", false);
     out += box("error", true);
     std::fputs(out.c_str(), stdout);
     return true;
+}
+
+// Installed, the page opens as a window of its own in the window's colours:
+// the caption's as the theme, the face's behind the page while it starts.
+void printManifest(std::string_view theme, std::string_view background)
+{
+    const std::string icons = "  \"icons\": [\n"
+                              "    {\"src\": \"icon-192.png\", \"sizes\": \"192x192\", \"type\": \"image/png\"},\n"
+                              "    {\"src\": \"icon-512.png\", \"sizes\": \"512x512\", \"type\": \"image/png\"},\n"
+                              "    {\"src\": \"icon-maskable.png\", \"sizes\": \"512x512\", \"type\": \"image/png\", "
+                              "\"purpose\": \"maskable\"}\n"
+                              "  ]\n";
+    const std::string out = "{\n  \"name\": " + json(text::utf8(play::mainWindowCaption)) +
+                            ",\n  \"short_name\": " + json(text::utf8(play::applicationTitle)) +
+                            ",\n  \"description\": " + json(web::pageDescription) +
+                            ",\n  \"lang\": \"ja\",\n  \"dir\": \"ltr\",\n  \"id\": \"./\",\n  \"start_url\": \"./\",\n"
+                            "  \"scope\": \"./\",\n  \"display\": \"standalone\",\n  \"theme_color\": " +
+                            json(theme) + ",\n  \"background_color\": " + json(background) + ",\n" + icons + "}\n";
+    std::fputs(out.c_str(), stdout);
 }
 
 }  // namespace
@@ -203,11 +247,19 @@ int main(int argc, char** argv)
         printStyle();
         return 0;
     }
+    if (what == "description") {
+        std::puts(escaped(web::pageDescription).c_str());
+        return 0;
+    }
     if (what == "codes") {
         printCodes();
         return 0;
     }
     if (what == "window") return printWindow() ? 0 : 1;
-    std::fputs("usage: page_maker title|style|window|codes\n", stderr);
+    if (what == "manifest" && argc == 4) {
+        printManifest(argv[2], argv[3]);
+        return 0;
+    }
+    std::fputs("usage: page_maker title|description|style|window|codes|manifest THEME BACKGROUND\n", stderr);
     return 2;
 }

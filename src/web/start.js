@@ -62,14 +62,34 @@
             button.hidden = hidden;
         }
     };
+    // Instead of a button that would do nothing, the window says why.
+    const showNote = (id) => {
+        for (const button of document.querySelectorAll('#client button')) button.hidden = true;
+        document.getElementById(id).hidden = false;
+    };
+    // Until the module has taken the window, a script that does not load or
+    // run, or a module that does not compile, means the game cannot start.
+    const loadFailed = (e) => {
+        if (window.panyuraInput) return;
+        const error = e.type === 'unhandledrejection' ? e.reason : e.error;
+        const wasm = typeof WebAssembly === 'object' && (error instanceof WebAssembly.CompileError ||
+            error instanceof WebAssembly.LinkError || error instanceof WebAssembly.RuntimeError);
+        const script = e.type === 'error' && (e.target !== window || /\/panyura\.js$/.test(e.filename ?? ''));
+        if (wasm || script) showNote('load-note');
+    };
+    addEventListener('error', loadFailed);
+    addEventListener('unhandledrejection', loadFailed);
     // The module, fetched since the page's head, runs once the window is on screen.
     const startModule = () => {
         const script = document.createElement('script');
         script.src = 'panyura.js';
+        script.addEventListener('error', loadFailed);
         document.head.append(script);
     };
     requestAnimationFrame(() => requestAnimationFrame(() => {
         showTexts();
-        startModule();
+        // As a file, the browser lets the page fetch neither its module nor its pictures.
+        if (location.protocol === 'file:') showNote('file-note');
+        else startModule();
     }));
 }

@@ -32,9 +32,22 @@ private:
     std::optional<win32::FineTimerPeriod>& period_;
 };
 
+// Marks a handler as running, its error box included.
+class HandlerScope {
+public:
+    explicit HandlerScope(bool& running) noexcept : running_(running) { running_ = true; }
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+    ~HandlerScope() { running_ = false; }
+
+private:
+    bool& running_;
+};
+
 }  // namespace
 
-TForm1::TForm1(HINSTANCE instance, HWND owner) : fontFace_(chooseFontFace()), dpi_(screenDpi())
+TForm1::TForm1(HINSTANCE instance, HWND owner, play::RandomSource& random)
+    : fontFace_(chooseFontFace()), dpi_(screenDpi()), cycle_(*this, random)
 {
     formFont_ = createFont(fontFace_, formFontHeightFor(dpi_), FW_NORMAL);
     layout_ = layoutFor(dpi_, measureTextHeight(formFont_.get()));
@@ -111,6 +124,12 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void TForm1::dispatchClick(play::Button b)
 {
+    // The handlers never overlap. Only a box that a handler shows runs a
+    // message loop while it is under way, and a click that reaches a button
+    // through it (posted BM_CLICK, Enter or mouse messages, since the window
+    // is disabled for real input) is dropped, as a disabled window drops it.
+    if (handlerRunning_) return;
+    const HandlerScope running(handlerRunning_);
     HWND window = handle();
     try {
         const FinePausesScope finePauses(finePauses_);

@@ -20,9 +20,10 @@ namespace panyura::window {
 class TForm1 final : public Window<TForm1>, public play::Scene {
 public:
     // Creates the window (not yet shown), owned by `owner`, with its controls
-    // and the start picture, then runs FormCreate. Throws Win32Error when the
-    // window or a control cannot be created.
-    TForm1(HINSTANCE instance, HWND owner);
+    // and the start picture, then runs FormCreate, which seeds `random` from
+    // the clock. The game's draws come from `random`, which must outlive the
+    // window. Throws Win32Error when the window or a control cannot be created.
+    TForm1(HINSTANCE instance, HWND owner, play::RandomSource& random);
     ~TForm1() override;
 
     HWND button(play::Button b) const { return buttons_ ? buttons_->button(b) : nullptr; }
@@ -35,7 +36,8 @@ public:
     void skipPauses(bool skip) { skipPauses_ = skip; }
 
     // A click on a visible button, as the row names it: runs the button's
-    // handler and shows any error that ends it in the error box.
+    // handler and shows any error that ends it in the error box. A click
+    // while a handler runs, in one of its boxes, is dropped.
     void dispatchClick(play::Button b);
 
     // The scene operations.
@@ -82,12 +84,12 @@ private:
     // Begun at the first pause of a handler, ended when dispatchClick's handler returns or throws.
     std::optional<win32::FineTimerPeriod> finePauses_;
     bool skipPauses_ = false;
+    bool handlerRunning_ = false;
     // Set once the window is whole. A window destroyed while it is being made
     // never ran the event loop, and the quit it would post would end the
     // loop of the error box that reports why, before anyone could read it.
     bool endsEventLoop_ = false;
-    play::MersenneRandom random_;
-    play::PlayCycle cycle_{*this, random_};
+    play::PlayCycle cycle_;
 };
 
 }  // namespace panyura::window

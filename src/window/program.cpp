@@ -10,7 +10,8 @@ int runProgram(HINSTANCE instance)
 {
     try {
         Application application(instance);
-        TForm1 form(instance, application.handle());
+        play::MersenneRandom random;
+        TForm1 form(instance, application.handle(), random);
         application.setMainWindow(form.handle());
         application.showMainWindow(startupShowRequest());
         return application.run();

@@ -138,7 +138,11 @@ PushButtonRow::Answer PushButtonRow::onParentMessage(UINT message, WPARAM wParam
         const int i = indexOf(reinterpret_cast<HWND>(lParam));
         if (i < 0 || LOWORD(wParam) != firstButtonId + i) return {};
         const auto at = static_cast<std::size_t>(i);
-        // A hidden button takes no clicks, not even one sent to it.
+        // Only a visible button is clicked. A hidden one makes no click of its
+        // own: BM_CLICK to it does nothing, and mouse input aimed at it (the
+        // second press of a double-click) goes on to the visible button under
+        // the pointer, whose click this then is (onPress). A click posted in a
+        // hidden button's name is dropped here.
         if (HIWORD(wParam) == BN_CLICKED && isShown(buttons_[at])) return {0, play::allButtons[at]};
         return {0, std::nullopt};
     }
@@ -234,6 +238,12 @@ std::optional<LRESULT> PushButtonRow::onButtonMessage(std::size_t i, UINT messag
     case WM_SYSCHAR:
         if (swallowsSysChar(wParam)) return 0;
         break;
+    case BM_CLICK:
+        // What automation and other programs send. The system button makes
+        // it a press and a release at (0, 0), which a hidden button would
+        // pass on to the button visible there: a hidden button takes no click.
+        if (!isShown(button)) return 0;
+        break;
     case WM_LBUTTONDBLCLK:
         // The system button answers a second press with BN_DOUBLECLICKED
         // instead of a click; a double-click is two clicks here.
@@ -268,13 +278,15 @@ std::optional<LRESULT> PushButtonRow::onButtonMessage(std::size_t i, UINT messag
     return std::nullopt;
 }
 
-// A press goes to the button under the pointer. When the message was aimed
+// A press goes to the button under the pointer. When mouse input was aimed
 // at this button before a click handler hid it (the second press of a
-// double-click), it goes on to the button now visible at that point.
+// double-click), it goes on to the button now visible at that point. A press
+// sent from another thread is no mouse input and goes nowhere.
 LRESULT PushButtonRow::onPress(std::size_t i, WPARAM wParam, LPARAM lParam) noexcept
 {
     HWND button = buttons_[i];
     if (isShown(button)) return CallWindowProcW(systemProcs_[i], button, WM_LBUTTONDOWN, wParam, lParam);
+    if (InSendMessage()) return 0;
     POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     MapWindowPoints(button, parent_, &at, 1);
     HWND target = ChildWindowFromPointEx(parent_, at, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED | CWP_SKIPTRANSPARENT);
@@ -282,15 +294,15 @@ LRESULT PushButtonRow::onPress(std::size_t i, WPARAM wParam, LPARAM lParam) noex
     return 0;
 }
 
-// A hidden button takes no clicks: its release goes to the button that holds
-// the mouse, if another one does.
+// A hidden button takes no clicks: the release of mouse input goes to the
+// button that holds the mouse, if another one does.
 LRESULT PushButtonRow::onReleaseWhileHidden(std::size_t i, LPARAM lParam) noexcept
 {
     HWND button = buttons_[i];
     HWND captured = GetCapture();
     if (captured == button) {
         ReleaseCapture();
-    } else if (indexOf(captured) >= 0) {
+    } else if (indexOf(captured) >= 0 && !InSendMessage()) {
         POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         MapWindowPoints(button, parent_, &at, 1);
         sendMouse(captured, WM_LBUTTONUP, 0, at);

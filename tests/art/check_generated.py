@@ -25,6 +25,8 @@ class GeneratedFilesMatchSources(unittest.TestCase):
                           for folder, _, names in os.walk(out) for name in names)
             self.assertIn(os.path.join("src", "pictures", "start_picture.inc"), made)
             self.assertIn(os.path.join("src", "window", "panyura.ico"), made)
+            for icon in ["icon-192.png", "icon-512.png", "icon-maskable.png"]:
+                self.assertIn(os.path.join("src", "web", icon), made)
             self.assertEqual(len([m for m in made if m.startswith("cg" + os.sep)]), 21)
             for relative in made:
                 with self.subTest(file=relative):

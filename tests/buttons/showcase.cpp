@@ -13,7 +13,7 @@
 #include <string>
 
 #include "image.h"
-#include "test_form.h"
+#include "row_fixture.h"
 
 using namespace buttons_test;
 
@@ -22,7 +22,7 @@ namespace {
 bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // The row as it renders itself, with the overlapping pair in stacking order.
-Image renderRow(const TestForm& form)
+Image renderRow(const RowFixture& form)
 {
     Image row{301, 51, std::vector<COLORREF>(301 * 51, GetSysColor(COLOR_BTNFACE))};
     for (int tab : {start_b, sikaru_b, yasa_b, yameru_b, re_b}) {
@@ -49,7 +49,7 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring look = argv[1];
     const std::wstring base = std::wstring(argv[2]) + L"\\" + look;
 
-    TestForm form;
+    RowFixture form;
     if (look == L"normal") {
         SetFocus(form.hwnd());
     } else if (look == L"focused") {

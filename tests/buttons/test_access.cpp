@@ -7,7 +7,7 @@
 #include <string>
 
 #include "printing.h"
-#include "test_form.h"
+#include "row_fixture.h"
 #include "text.h"
 
 using namespace buttons_test;
@@ -83,13 +83,14 @@ TEST_SUITE("access")
     {
         CoInitialize(nullptr);
         {
-            TestForm form;
+            RowFixture form;
             form.showOnly({yameru_b, yasa_b});
             SetFocus(form.button(yasa_b));
             pump(30);
-            for (const ButtonSpec& row : gameRow()) {
-                INFO(panyura::text::utf8(row.caption));
-                HWND button = form.button(row.tab);
+            for (const panyura::play::ButtonDefinition& definition : panyura::play::buttonDefinitions) {
+                INFO(panyura::text::utf8(definition.caption));
+                const int tab = static_cast<int>(definition.button);
+                HWND button = form.button(tab);
                 // The class the system's proxies go by, also for a subclassed window.
                 wchar_t className[32] = {};
                 RealGetWindowClassW(button, className, 32);
@@ -98,10 +99,10 @@ TEST_SUITE("access")
                 Accessible accessible(button);
                 REQUIRE(accessible.valid());
                 if (!runningOnWine()) CHECK(accessible.role() == ROLE_SYSTEM_PUSHBUTTON);
-                CHECK(panyura::text::utf8(accessible.name()) == panyura::text::utf8(row.caption));
-                const bool visible = row.tab == yameru_b || row.tab == yasa_b;
+                CHECK(panyura::text::utf8(accessible.name()) == panyura::text::utf8(definition.caption));
+                const bool visible = tab == yameru_b || tab == yasa_b;
                 CHECK(((accessible.state() & STATE_SYSTEM_INVISIBLE) != 0) == !visible);
-                CHECK(((accessible.state() & STATE_SYSTEM_FOCUSED) != 0) == (row.tab == yasa_b));
+                CHECK(((accessible.state() & STATE_SYSTEM_FOCUSED) != 0) == (tab == yasa_b));
                 CHECK((accessible.state() & STATE_SYSTEM_UNAVAILABLE) == 0);
             }
         }

@@ -7,7 +7,7 @@
 
 #include "image.h"
 #include "printing.h"
-#include "test_form.h"
+#include "row_fixture.h"
 
 using namespace buttons_test;
 
@@ -32,7 +32,7 @@ void press(const Keys& chord)
     pump(50);
 }
 
-int focusedTab(const TestForm& form)
+int focusedTab(const RowFixture& form)
 {
     HWND focus = GetFocus();
     if (focus == form.hwnd()) return noButton;
@@ -41,7 +41,7 @@ int focusedTab(const TestForm& form)
     return -2;  // somewhere else, or nowhere
 }
 
-void focusOn(TestForm& form, int tab)
+void focusOn(RowFixture& form, int tab)
 {
     SetFocus(tab == noButton ? form.hwnd() : form.button(tab));
     pump(20);
@@ -56,7 +56,7 @@ struct KeyCase {
     std::vector<WPARAM> sysCommands = {};
 };
 
-void runKeyCases(TestForm& form, const std::vector<int>& visible, const std::vector<KeyCase>& cases)
+void runKeyCases(RowFixture& form, const std::vector<int>& visible, const std::vector<KeyCase>& cases)
 {
     for (const KeyCase& c : cases) {
         INFO(c.name);
@@ -102,7 +102,7 @@ TEST_SUITE("keys")
 {
     TEST_CASE("with a button focused: Enter and Space click it, Tab and the arrows move in tab order with wrap-around")
     {
-        TestForm form;
+        RowFixture form;
         // Three visible buttons, so that next and previous differ.
         const std::vector<int> visible = {sikaru_b, yameru_b, re_b};
         runKeyCases(form, visible,
@@ -127,7 +127,7 @@ TEST_SUITE("keys")
 
     TEST_CASE("in state Scolded the keys move between yameru_b and yasa_b, in tab order")
     {
-        TestForm form;
+        RowFixture form;
         runKeyCases(form, {yameru_b, yasa_b},
                     {
                         {"Tab", yameru_b, {VK_TAB}, {}, yasa_b},
@@ -140,7 +140,7 @@ TEST_SUITE("keys")
 
     TEST_CASE("a lone visible button keeps the focus on Tab and the arrows")
     {
-        TestForm form;
+        RowFixture form;
         runKeyCases(form, {sikaru_b},
                     {
                         {"Tab", sikaru_b, {VK_TAB}, {}, sikaru_b},
@@ -151,7 +151,7 @@ TEST_SUITE("keys")
 
     TEST_CASE("with no button focused: only Tab and Shift+Tab act, to the first and last visible button")
     {
-        TestForm form;
+        RowFixture form;
         runKeyCases(form, {sikaru_b, yameru_b, re_b},
                     std::vector<KeyCase>{
                         {"Enter", noButton, {VK_RETURN}, {}, noButton},
@@ -168,7 +168,7 @@ TEST_SUITE("keys")
 
     TEST_CASE("with no button visible no key does anything")
     {
-        TestForm form;
+        RowFixture form;
         std::vector<KeyCase> cases;
         for (const Keys& keys : std::vector<Keys>{{VK_RETURN},
                                                   {VK_SPACE},
@@ -190,7 +190,7 @@ TEST_SUITE("focus")
 {
     TEST_CASE("at start start_b has the focus; Enter calls, and after the arrival no button has it")
     {
-        TestForm form;
+        RowFixture form;
         form.playsGame = true;
         CHECK(focusedTab(form) == start_b);
         CHECK(dottedRing(printButton(form.button(start_b)), 4));
@@ -203,7 +203,7 @@ TEST_SUITE("focus")
 
     TEST_CASE("after a click on sikaru_b: Enter does nothing, Tab gives yameru_b, Shift+Tab yasa_b, arrows swap them")
     {
-        TestForm form;
+        RowFixture form;
         form.playsGame = true;
         form.showOnly({sikaru_b});
         std::string first;
@@ -241,9 +241,9 @@ TEST_SUITE("focus")
     TEST_CASE("after the scold message box is dismissed yameru_b has the focus and Enter chooses it; "
               "a click on the window while the box is up does nothing")
     {
-        TestForm form;
+        RowFixture form;
         form.playsGame = true;
-        form.scoldMessage = true;
+        form.draws.script = {0, 0};  // the first reaction, with its message
         form.showOnly({sikaru_b});
         focusOn(form, sikaru_b);
         bool boxWasUp = false;
@@ -267,7 +267,7 @@ TEST_SUITE("focus")
 
     TEST_CASE("in state Arrived, switching to another window and back gives sikaru_b the focus")
     {
-        TestForm form;
+        RowFixture form;
         form.playsGame = true;
         press({VK_RETURN});
         REQUIRE(form.clicks == std::vector<int>{start_b});
@@ -282,7 +282,7 @@ TEST_SUITE("focus")
 
     TEST_CASE("switching back restores the button that had the focus, if it is still visible")
     {
-        TestForm form;
+        RowFixture form;
         form.showOnly({yameru_b, yasa_b});
         press({VK_TAB});
         press({VK_TAB});
@@ -306,7 +306,7 @@ TEST_SUITE("focus")
 
     TEST_CASE("with no button visible the window itself keeps the focus on activation")
     {
-        TestForm form;
+        RowFixture form;
         form.showOnly({});
         {
             OtherWindow other;
@@ -317,7 +317,7 @@ TEST_SUITE("focus")
 
     TEST_CASE("a mouse press gives a button the focus; showing a button never does")
     {
-        TestForm form;
+        RowFixture form;
         form.showOnly({yameru_b});
         focusOn(form, noButton);
         form.show(yasa_b);
@@ -335,7 +335,7 @@ TEST_SUITE("focus")
 
     TEST_CASE("a focused button hidden without moving the focus first: the focus goes to the window")
     {
-        TestForm form;
+        RowFixture form;
         form.showOnly({sikaru_b, yameru_b});
         focusOn(form, yameru_b);
         ShowWindow(form.button(yameru_b), SW_HIDE);

@@ -8,7 +8,7 @@
 
 #include "image.h"
 #include "printing.h"
-#include "test_form.h"
+#include "row_fixture.h"
 
 using namespace buttons_test;
 
@@ -53,7 +53,7 @@ bool captionMoved(const Image& from, const Image& to, RECT area, int dx, int dy)
 // A form with the button under test, 301 x 51 like start_b, and a button of
 // the same caption one pixel smaller on each side, to compare frames with.
 struct LookFixture {
-    TestForm form{std::vector<ButtonSpec>{
+    RowFixture form{std::vector<ButtonSpec>{
         {start_b, {0, 304, 301, 355}, L"ムニョロを呼ぶよ", true},
         {sikaru_b, {1, 0, 300, 49}, L"ムニョロを呼ぶよ", true},
     }};
@@ -198,7 +198,7 @@ TEST_SUITE("looks")
 
     TEST_CASE("the caption: one line, centred in the face, an odd pixel to the left and top, in the window-text colour")
     {
-        TestForm form{std::vector<ButtonSpec>{}};
+        RowFixture form{std::vector<ButtonSpec>{}};
         struct Case {
             std::wstring caption;
             int width;
@@ -249,7 +249,7 @@ TEST_SUITE("looks")
 
     TEST_CASE("on screen, the shared pixel column x = 152 shows yameru_b, the upper of the two")
     {
-        TestForm form;
+        RowFixture form;
         form.showOnly({yameru_b, yasa_b});
         SetFocus(form.hwnd());
         // Paint the lower one last: it must still not cover the shared column.

@@ -1,12 +1,12 @@
 // Clicks and double-clicks with real mouse input (SendInput) on a window
-// that plays the game's button changes.
+// that plays the game.
 #include <doctest.h>
 
 #include <string>
 #include <vector>
 
 #include "printing.h"
-#include "test_form.h"
+#include "row_fixture.h"
 
 using namespace buttons_test;
 
@@ -14,7 +14,7 @@ namespace {
 
 constexpr int rowY = 304 + 25;  // the middle of the button row, in client pixels
 
-struct GameForm : TestForm {
+struct GameForm : RowFixture {
     GameForm() { playsGame = true; }
 };
 
@@ -56,7 +56,7 @@ TEST_SUITE("mouse")
     {
         // As when scolding fails to load its picture and sikaru_b stays.
         GameForm form;
-        form.scoldFails = true;
+        form.picturesFail = true;
         form.showOnly({sikaru_b});
         doubleClick(form.centreOf(sikaru_b));
         pump(300);
@@ -99,7 +99,7 @@ TEST_SUITE("mouse")
             {"press in the shared column", WM_LBUTTONDOWN, 152, yameru_b},
             {"second press of a double-click in the right half", WM_LBUTTONDBLCLK, 250, yameru_b},
         };
-        TestForm form;
+        RowFixture form;
         for (const Case& c : cases) {
             INFO(c.name);
             form.showOnly({yameru_b, yasa_b});
@@ -117,7 +117,7 @@ TEST_SUITE("mouse")
 
     TEST_CASE("clicks beside the buttons do nothing: on the picture, the strip above the row, the empty row")
     {
-        TestForm form;
+        RowFixture form;
         form.showOnly({sikaru_b});
         SetFocus(form.button(sikaru_b));
         for (POINT at : {POINT{150, 150}, POINT{150, 302}, POINT{300, 100}}) {
@@ -133,7 +133,7 @@ TEST_SUITE("mouse")
 
     TEST_CASE("right and middle clicks on a button do nothing")
     {
-        TestForm form;
+        RowFixture form;
         form.showOnly({sikaru_b});
         SetCursorPos(form.centreOf(sikaru_b).x, form.centreOf(sikaru_b).y);
         for (DWORD down : {DWORD{MOUSEEVENTF_RIGHTDOWN}, DWORD{MOUSEEVENTF_MIDDLEDOWN}}) {

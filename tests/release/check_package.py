@@ -100,7 +100,8 @@ def check_web(archive, name, args):
         folders |= {name + "/" + "/".join(parts[:n]) + "/" for n in range(1, len(parts) + 1)}
     expected = sorted(folders) + [f"{name}/{path}" for path in installed]
     check_entries(archive.namelist(), expected, "exactly the folder and what the web build installs")
-    for need in ["index.html", "panyura.js", "panyura.wasm"]:
+    for need in ["index.html", "panyura.js", "panyura.wasm", "worker.js", "manifest.webmanifest", "icon-192.png",
+                 "icon-512.png", "icon-maskable.png"]:
         check(need in installed, f"the web build installs {need}")
     check(sorted(p for p in installed if p.startswith("cg/")) == sorted(f"cg/{p}.bmp" for p in PICTURES),
           "cg holds the 21 pictures and nothing else")

@@ -320,7 +320,8 @@ Capture reference(const std::function<void(window::TForm1&)>& steps)
 {
     Capture c;
     {
-        window::TForm1 form(GetModuleHandleW(nullptr), nullptr);
+        play::MersenneRandom random;
+        window::TForm1 form(GetModuleHandleW(nullptr), nullptr, random);
         steps(form);
         c = captureClient(form.handle());
     }

@@ -20,6 +20,8 @@ const arrivalCases = [
     { what: 'a missing sixth frame', change: (f) => rmSync(`${f}/6.bmp`), failsOn: '6', left: '5' },
     { what: 'a network error on the third frame', abort: '3', failsOn: '3', left: '2' },
     { what: 'a server error on the fourth frame', status: [500, '4'], failsOn: '4', left: '3' },
+    // As single-page-app hosts answer a missing file: their own page, with 200.
+    { what: 'a host\'s HTML page in place of the fifth frame', status: [200, '5', 'text/html'], failsOn: '5', left: '4' },
     { what: 'a second frame that is not a bitmap', change: (f) => writeFileSync(`${f}/2.bmp`, 'this is not a picture\n'),
         text: notABitmap, left: '1' },
     { what: 'a second frame shorter than its file header',
@@ -50,7 +52,8 @@ for (const { what, change, abort, status, failsOn, text, left } of arrivalCases)
             if (abort) await page.route(`**/cg/${abort}.bmp`, (route) => route.abort('connectionrefused'));
             if (status) {
                 await page.route(`**/cg/${status[1]}.bmp`, (route) =>
-                    route.fulfill({ status: status[0], body: 'server error', contentType: 'text/plain' }));
+                    route.fulfill({ status: status[0], contentType: status[2] ?? 'text/plain',
+                        body: status[2] ? '<!doctype html><p>Not found, but here is our home page' : 'server error' }));
             }
             await openGame(page, { seed: 1, base: server.base });
             await click(page, 'start_b');

@@ -3,11 +3,11 @@
 // tones counted in the page, and a server of a test's own picture folder.
 import { expect } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
-import { createServer } from 'node:http';
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { createWebServer, listen } from '../../tools/web-server.mjs';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const webDir = path.join(root, 'build/web');
@@ -314,41 +314,58 @@ export async function snap(page, testInfo, name) {
 }
 
 // A server of the page from build/web with a picture folder of the test's
-// own, read from disk at every request. Everything is sent cacheable for an
-// hour, so that only the page's own no-store keeps a picture fresh. It keeps
-// the paths requested, in order.
-export async function folderServer(pictures) {
-    const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
-        '.wasm': 'application/wasm', '.css': 'text/css', '.bmp': 'image/bmp', '.svg': 'image/svg+xml',
-        '.png': 'image/png', '.ico': 'image/x-icon' };
+// own, read from disk at every request, by the project's own server. Without
+// a service worker, everything is sent cacheable for an hour, so that only
+// the page's own no-store keeps a picture fresh; with one, as the project's
+// server sends it. It keeps the paths requested, in order, and the answers
+// given to pictures (status, and whether the request was a revalidation).
+// `answer` may answer a request itself: (request, response, pathname) => true.
+// `under` serves it all below a folder of that path instead of at the top;
+// `host` is another loopback address to listen on.
+export async function folderServer(pictures,
+    { answer, cacheControl = 'public, max-age=3600', under = '/', host = '127.0.0.1' } = {}) {
     const requests = [];
-    const server = createServer((request, response) => {
-        const pathname = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-        requests.push(pathname);
-        const relative = path.normalize(pathname).replace(/^(\.\.[/\\])+/, '').replace(/^[/\\]+/, '');
-        const file = relative.startsWith('cg/') ? path.join(pictures, relative.slice(3))
-            : path.join(webDir, relative || 'index.html');
-        let body;
-        try {
-            body = readFileSync(file);
-        } catch {
-            response.writeHead(404, { 'Content-Type': 'text/plain' });
-            response.end('not found');
-            return;
-        }
-        response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
-            'Cache-Control': 'public, max-age=3600', 'Last-Modified': new Date(0).toUTCString() });
-        response.end(body);
+    const answers = [];
+    const server = createWebServer({
+        root: webDir,
+        mounts: { [`${under}cg/`]: pictures, [under]: webDir },
+        cacheControl,
+        onRequest: (request, response, pathname) => {
+            requests.push(pathname);
+            const picture = pathname.match(/\/cg\/(\w+)\.bmp$/);
+            if (picture) {
+                const revalidation = request.headers['if-none-match'] !== undefined;
+                response.on('finish', () => answers.push({ name: picture[1], status: response.statusCode, revalidation }));
+            }
+            return answer ? answer(request, response, pathname) : false;
+        },
     });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    const base = `http://127.0.0.1:${server.address().port}/`;
+    const base = new URL(encodeURI(under), await listen(server, { host })).href;
     return {
         base,
         requests,
+        answers,
         pictureRequests: () => requests.filter((p) => p.startsWith('/cg/')).map((p) => p.slice(4, -4)),
         close: () => new Promise((resolve) => {
             server.closeAllConnections();
             server.close(resolve);
         }),
     };
+}
+
+// The page's picture store, which its worker makes.
+export const pictureStore = 'panyura-pictures';
+
+// Waits until the page's worker controls it, has kept the page's files, and
+// its picture store holds every picture.
+export async function expectStoreFilled(page) {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await expect.poll(() => page.evaluate(async (pictures) => {
+        if (!navigator.serviceWorker.controller) return 'the page has no worker yet';
+        const names = (await caches.keys()).filter((n) => n.startsWith('panyura-') && n !== pictures);
+        if (names.length !== 1) return `stores of the page's files: ${names.join(', ')}`;
+        if (!await caches.has(pictures)) return 'no picture store';
+        const keys = await (await caches.open(pictures)).keys();
+        return keys.filter((r) => /\/cg\/\w+\.bmp$/.test(r.url)).length;
+    }, pictureStore), { message: 'the store holds the 21 pictures', timeout: 20_000 }).toBe(21);
 }

@@ -1,6 +1,8 @@
 // The pictures on screen are the files as the program's own reader decodes
 // them, pixel for pixel, in the canvas at their own size; the stamp goes into
-// those pixels; and every showing fetches the file afresh.
+// those pixels; and with no picture store (no worker yet, or none in this
+// browser) every showing fetches the file afresh. The store's own rules are
+// in store.test.mjs.
 import { test, expect } from '@playwright/test';
 import { writeFileSync, copyFileSync } from 'node:fs';
 import { forms } from './bitmaps.mjs';
@@ -77,7 +79,7 @@ for (const [form, make] of Object.entries(forms)) {
     });
 }
 
-test('a picture changed between two showings shows changed', async ({ page }, testInfo) => {
+test('with no picture store, a picture changed between two showings shows changed', async ({ page }, testInfo) => {
     const folder = pictureFolder(testInfo);
     const server = await folderServer(folder);
     try {

@@ -31,9 +31,12 @@ export default defineConfig({
         viewport: { width: 800, height: 600 },
         screenshot: 'only-on-failure',
         trace: 'off',
+        // The page's service worker would answer pictures from its store,
+        // which page.route does not see; the tests of the store allow it.
+        serviceWorkers: 'block',
     },
     webServer: {
-        command: `python3 -m http.server --bind 127.0.0.1 --directory build/web ${port}`,
+        command: `node tools/web-server.mjs build/web --port ${port}`,
         cwd: root,
         url: `http://127.0.0.1:${port}/index.html`,
         reuseExistingServer: false,

@@ -26,7 +26,7 @@ ShownForm::ShownForm(int request)
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     application_ = std::make_unique<window::Application>(instance);
-    form_ = std::make_unique<window::TForm1>(instance, application_->handle());
+    form_ = std::make_unique<window::TForm1>(instance, application_->handle(), random_);
     application_->setMainWindow(form_->handle());
     application_->showMainWindow(request);
     pump();

@@ -39,6 +39,7 @@ public:
     Pump pump;
 
 private:
+    panyura::play::MersenneRandom random_;  // seeded from the clock, as the program's
     std::unique_ptr<panyura::window::Application> application_;
     std::unique_ptr<panyura::window::TForm1> form_;
 };

@@ -1,6 +1,10 @@
-#include "test_form.h"
+#include "row_fixture.h"
+
+#include "fonts.h"
+#include "form_definition.h"
 
 #include <iterator>
+#include <stdexcept>
 
 namespace buttons_test {
 namespace window = panyura::window;
@@ -21,7 +25,7 @@ LRESULT CALLBACK recordingButtonProc(HWND button, UINT message, WPARAM wParam, L
 {
     auto next = reinterpret_cast<WNDPROC>(GetPropW(button, nextProcProperty));
     if (message == WM_SYSCOMMAND) {
-        auto* form = static_cast<TestForm*>(GetPropW(button, formProperty));
+        auto* form = static_cast<RowFixture*>(GetPropW(button, formProperty));
         if (form) form->buttonSysCommands.push_back(wParam & 0xFFF0);
         if ((wParam & 0xFFF0) == SC_KEYMENU) return 0;
     }
@@ -47,12 +51,11 @@ void registerOtherClass()
     done = true;
 }
 
+// The game's button font at the designed size.
 panyura::win32::Font buttonFont()
 {
-    // The game's button font where the Japanese face is missing, as under Wine.
-    return panyura::win32::Font(CreateFontW(-15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                                            L"IPAPGothic"));
+    return window::createFont(window::chooseFontFace(), panyura::play::designedButtonFontHeight,
+                              panyura::play::buttonFontBold ? FW_BOLD : FW_NORMAL);
 }
 
 // The designed places of the buttons, indexed by play::Button.
@@ -99,27 +102,25 @@ INPUT mouseButton(DWORD flags)
 
 }  // namespace
 
-std::vector<ButtonSpec> gameRow()
+int ScriptedDraws::draw(int n)
 {
-    return {
-        {start_b, {0, 304, 301, 355}, L"ムニョロを呼ぶよ", true},
-        {sikaru_b, {0, 304, 301, 355}, L"しかる", false},
-        {yasa_b, {0, 304, 153, 355}, L"やさしくする", false},
-        {yameru_b, {152, 304, 301, 355}, L"何もしない", false},
-        {re_b, {0, 304, 301, 355}, L"もう一度する", false},
-    };
+    if (script.empty()) return 1;
+    const int r = script.front();
+    script.pop_front();
+    if (r < 0 || r >= n) throw std::logic_error("scripted draw out of range");
+    return r;
 }
 
-void TestForm::describeClass(WNDCLASSEXW& windowClass)
+void RowFixture::describeClass(WNDCLASSEXW& windowClass)
 {
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
 }
 
-TestForm::TestForm(std::vector<ButtonSpec> buttons, POINT where) : font_(buttonFont())
+RowFixture::RowFixture(POINT where) : font_(buttonFont())
 {
     const DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME;
-    RECT frame{0, 0, 301, 355};
+    RECT frame{0, 0, panyura::play::designedClientSize.width, panyura::play::designedClientSize.height};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     create(GetModuleHandleW(nullptr), exStyle, L"buttons", style, where.x, where.y, frame.right - frame.left,
            frame.bottom - frame.top, nullptr);
@@ -130,36 +131,35 @@ TestForm::TestForm(std::vector<ButtonSpec> buttons, POINT where) : font_(buttonF
         SetPropW(b, nextProcProperty, reinterpret_cast<HANDLE>(GetWindowLongPtrW(b, GWLP_WNDPROC)));
         SetWindowLongPtrW(b, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&recordingButtonProc));
     }
-    std::vector<int> visible;
-    for (const auto& b : buttons) {
-        reshape(b.tab, b.rect, b.caption);
-        if (b.visible) visible.push_back(b.tab);
-    }
-    for (int tab = 0; tab < buttonCount; ++tab) {
-        bool wanted = false;
-        for (int t : visible) wanted = wanted || t == tab;
-        if (wanted)
-            show(tab);
-        else
-            hide(tab);
-    }
+    cycle_.FormCreate();
     ShowWindow(hwnd(), SW_SHOW);
     UpdateWindow(hwnd());
     activate(hwnd());
 }
 
-TestForm::~TestForm()
+RowFixture::RowFixture(const std::vector<ButtonSpec>& buttons, POINT where) : RowFixture(where)
+{
+    std::vector<int> visible;
+    for (const auto& b : buttons) {
+        reshape(b.tab, b.rect, b.caption);
+        if (b.visible) visible.push_back(b.tab);
+    }
+    showOnly(visible);
+    activate(hwnd());
+}
+
+RowFixture::~RowFixture()
 {
     // Here, so that the buttons go while the form and its row are whole.
     DestroyWindow(hwnd());
     pump(10);
 }
 
-void TestForm::hide(int tab) { row_->hide(panyura::play::allButtons[static_cast<std::size_t>(tab)]); }
+void RowFixture::hide(int tab) { hide(panyura::play::allButtons[static_cast<std::size_t>(tab)]); }
 
-void TestForm::show(int tab) { row_->show(panyura::play::allButtons[static_cast<std::size_t>(tab)]); }
+void RowFixture::show(int tab) { show(panyura::play::allButtons[static_cast<std::size_t>(tab)]); }
 
-void TestForm::reshape(int tab, RECT rect, const std::wstring& caption)
+void RowFixture::reshape(int tab, RECT rect, const std::wstring& caption)
 {
     HWND b = button(tab);
     SetWindowPos(b, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
@@ -167,7 +167,7 @@ void TestForm::reshape(int tab, RECT rect, const std::wstring& caption)
     SetWindowTextW(b, caption.c_str());
 }
 
-void TestForm::showOnly(const std::vector<int>& tabs)
+void RowFixture::showOnly(const std::vector<int>& tabs)
 {
     for (int tab = 0; tab < buttonCount; ++tab) {
         bool wanted = false;
@@ -178,27 +178,27 @@ void TestForm::showOnly(const std::vector<int>& tabs)
     pump(20);
 }
 
-POINT TestForm::screenPoint(int clientX, int clientY) const
+POINT RowFixture::screenPoint(int clientX, int clientY) const
 {
     POINT p{clientX, clientY};
     ClientToScreen(hwnd(), &p);
     return p;
 }
 
-POINT TestForm::centreOf(int tab) const
+POINT RowFixture::centreOf(int tab) const
 {
     RECT r{};
     GetWindowRect(button(tab), &r);
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-LRESULT TestForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT RowFixture::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_COMMAND && HIWORD(wParam) == BN_DOUBLECLICKED)
         doubleClicks.push_back(LOWORD(wParam) - window::firstButtonId);
     if (row_) {
         const window::PushButtonRow::Answer answer = row_->onParentMessage(message, wParam, lParam);
-        if (answer.clicked) onClick(static_cast<int>(*answer.clicked));
+        if (answer.clicked) onClick(*answer.clicked);
         if (answer.result) return *answer.result;
     }
     switch (message) {
@@ -230,53 +230,49 @@ LRESULT TestForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(hwnd(), message, wParam, lParam);
 }
 
-void TestForm::onClick(int tab)
+void RowFixture::onClick(panyura::play::Button b)
 {
-    clicks.push_back(tab);
-    if (playsGame) play(tab);
+    clicks.push_back(static_cast<int>(b));
+    if (!playsGame) return;
+    arrivalHookPending_ = b == panyura::play::Button::start_b;
+    try {
+        cycle_.click(b);
+    } catch (const std::runtime_error&) {
+        // A picture that failed to load: the handler stops there, as in the program.
+    }
+    arrivalHookPending_ = false;
 }
 
-void TestForm::play(int tab)
+void RowFixture::showPicture(std::wstring_view)
 {
-    switch (tab) {
-    case start_b:
-        hide(start_b);
-        UpdateWindow(hwnd());
+    if (picturesFail) throw std::runtime_error("the picture cannot be loaded");
+}
+
+void RowFixture::show(panyura::play::Button b) { row_->show(b); }
+
+void RowFixture::hide(panyura::play::Button b) { row_->hide(b); }
+
+void RowFixture::repaintNow() { UpdateWindow(hwnd()); }
+
+void RowFixture::pause(int milliseconds)
+{
+    if (arrivalHookPending_) {
+        arrivalHookPending_ = false;
         if (duringArrival) duringArrival();
-        for (int frame = 0; frame < 14; ++frame) {
-            Sleep(10);
-            UpdateWindow(hwnd());
-        }
-        show(sikaru_b);
-        break;
-    case sikaru_b:
-        if (scoldFails) return;
-        hide(sikaru_b);
-        show(yameru_b);
-        show(yasa_b);
-        if (scoldMessage) {
-            SetTimer(hwnd(), boxHookTimer, 150, nullptr);
-            SetTimer(hwnd(), boxEnterTimer, 450, nullptr);
-            SetTimer(hwnd(), boxFallbackTimer, 3000, nullptr);
-            MessageBoxW(hwnd(), L"ムニョロは泣いた", L"ぱにゅら", MB_OK);
-            KillTimer(hwnd(), boxHookTimer);
-            KillTimer(hwnd(), boxEnterTimer);
-            KillTimer(hwnd(), boxFallbackTimer);
-        }
-        break;
-    case yasa_b:
-    case yameru_b:
-        show(re_b);
-        hide(yameru_b);
-        hide(yasa_b);
-        break;
-    case re_b:
-        hide(re_b);
-        show(start_b);
-        break;
-    default:
-        break;
     }
+    Sleep(static_cast<DWORD>(milliseconds));
+}
+
+void RowFixture::message(std::wstring_view text)
+{
+    SetTimer(hwnd(), boxHookTimer, 150, nullptr);
+    SetTimer(hwnd(), boxEnterTimer, 450, nullptr);
+    SetTimer(hwnd(), boxFallbackTimer, 3000, nullptr);
+    const std::wstring shown(text);
+    MessageBoxW(hwnd(), shown.c_str(), panyura::play::applicationTitle.data(), MB_OK);
+    KillTimer(hwnd(), boxHookTimer);
+    KillTimer(hwnd(), boxEnterTimer);
+    KillTimer(hwnd(), boxFallbackTimer);
 }
 
 OtherWindow::OtherWindow()

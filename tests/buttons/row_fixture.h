@@ -1,16 +1,20 @@
 #pragma once
-// A stand-in for the main window, doing for its buttons what the real one
-// does: it holds a PushButtonRow, passes its messages to the row first, shows
-// and hides buttons through it, and, when asked to, plays the game's button
-// changes on each click. It records what reaches it.
+// The test fixture of the button row: a small parent window that holds the
+// real PushButtonRow and, when asked to, plays the real PlayCycle on its
+// clicks, with draws from a script. It passes its messages to the row first,
+// carries out the scene's button changes, pauses and message box, draws no
+// picture, and records what reaches it.
 #include <windows.h>
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "play.h"
 #include "push_button_row.h"
 #include "win32_handles.h"
 #include "window.h"
@@ -21,7 +25,7 @@ namespace buttons_test {
 enum Tab : int { start_b = 0, sikaru_b = 1, yameru_b = 2, yasa_b = 3, re_b = 4 };
 inline constexpr int buttonCount = static_cast<int>(panyura::play::allButtons.size());
 
-// How one of the row's buttons looks in a form: place, caption, visibility.
+// A button placed and captioned otherwise than the game's, for the looks.
 struct ButtonSpec {
     int tab;
     RECT rect;  // client coordinates of the parent
@@ -29,15 +33,25 @@ struct ButtonSpec {
     bool visible;
 };
 
-// The game's row: start_b, sikaru_b, yasa_b, yameru_b, re_b in stacking order.
-std::vector<ButtonSpec> gameRow();
+// Draws as a script gives them; once the script is used up every draw is 1:
+// a scolding without a message, and no farewell.
+class ScriptedDraws final : public panyura::play::RandomSource {
+public:
+    std::deque<int> script;
 
-class TestForm : public panyura::window::Window<TestForm> {
+    void seed(std::uint32_t) override {}
+    int draw(int n) override;
+};
+
+class RowFixture : public panyura::window::Window<RowFixture>, public panyura::play::Scene {
 public:
     // Creates, shows and activates the window, client 301 x 355 at `where`,
-    // with the row's buttons as `buttons` says; those it leaves out are hidden.
-    explicit TestForm(std::vector<ButtonSpec> buttons = gameRow(), POINT where = {20, 20});
-    ~TestForm();
+    // with the row as the game starts (play::buttonDefinitions, start_b
+    // visible), and runs FormCreate.
+    explicit RowFixture(POINT where = {20, 20});
+    // The same with the row's buttons as `buttons` says; those it leaves out are hidden.
+    explicit RowFixture(const std::vector<ButtonSpec>& buttons, POINT where = {20, 20});
+    ~RowFixture() override;
 
     HWND hwnd() const { return handle(); }
     panyura::window::PushButtonRow& row() { return *row_; }
@@ -61,24 +75,36 @@ public:
     std::vector<WPARAM> sysCommands;        // SC_KEYMENU, SC_CLOSE ... (swallowed, never carried out)
     std::vector<WPARAM> buttonSysCommands;  // those a button sent itself (should stay empty)
 
-    // The game's button changes on every click.
+    // Each click runs its button's handler in the game's play cycle.
     bool playsGame = false;
-    bool scoldFails = false;              // sikaru_b's handler stops before changing buttons
-    bool scoldMessage = false;            // sikaru_b's handler ends in a modal box
-    std::function<void()> duringArrival;  // called inside start_b's handler, before its pauses
-    std::function<void()> whileBoxIsUp;   // called from a timer while the scold box is up
+    ScriptedDraws draws;
+    bool picturesFail = false;            // every picture fails to load: a handler stops there
+    std::function<void()> duringArrival;  // called inside start_b's handler, at its first pause
+    std::function<void()> whileBoxIsUp;   // called from a timer while the message box is up
     bool boxTimedOut = false;             // the box had to be closed by the fallback
 
+    // The scene operations, on this window and its row.
+    void showPicture(std::wstring_view pictureName) override;
+    void stamp(std::wstring_view, int) override {}
+    void show(panyura::play::Button b) override;
+    void hide(panyura::play::Button b) override;
+    void repaintNow() override;
+    void pause(int milliseconds) override;
+    void beep() override {}
+    void message(std::wstring_view text) override;
+    void close() override {}
+
 private:
-    friend class panyura::window::Window<TestForm>;
-    static constexpr wchar_t className[] = L"ButtonsTestForm";
+    friend class panyura::window::Window<RowFixture>;
+    static constexpr wchar_t className[] = L"ButtonsRowFixture";
     static void describeClass(WNDCLASSEXW& windowClass);
     LRESULT handleMessage(UINT, WPARAM, LPARAM);
-    void onClick(int tab);
-    void play(int tab);
+    void onClick(panyura::play::Button b);
 
     panyura::win32::Font font_;
     std::optional<panyura::window::PushButtonRow> row_;
+    panyura::play::PlayCycle cycle_{*this, draws};
+    bool arrivalHookPending_ = false;
 };
 
 // A second top-level window, to take the activation away from a form.

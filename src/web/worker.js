@@ -1,0 +1,81 @@
+// The browser version's service worker. It keeps the page, its script, its
+// module and its icons, so that a page opened once opens and plays with no
+// network; and it makes and fills the page's picture store, which the page
+// reads itself (page.js): every showing at once from the store, the server
+// asked again behind it.
+//
+// Each build has a version of its own (the build writes it below from the
+// page's, script's, module's and icons' bytes): a new build installs a store
+// of its own for those files and removes the old one. The pictures are no
+// part of a build: the page keeps each one current as it shows it, so the
+// picture store outlives builds.
+'use strict';
+
+const version = '@VERSION@';
+const filesStore = `panyura-${version}`;
+const pictureStore = 'panyura-pictures';
+// Relative to the worker's scope, which is the page's folder.
+const kept = [@KEPT@];
+const pictures = [@PICTURES@];
+
+const scope = new URL(self.registration.scope);
+const address = (relative) => new URL(relative, scope).href;
+
+// A whole picture file, not a host's page in its place.
+function isPicture(response) {
+    return response.status === 200 && !/^\s*text\/html/i.test(response.headers.get('Content-Type') ?? '');
+}
+
+// The page and its files must all be had, or this build is not installed.
+// `no-cache` lets the browser's HTTP cache answer with what it already
+// holds, once the server has said it is current. A picture that cannot be
+// had now is fetched when it is shown.
+async function fill() {
+    const files = await caches.open(filesStore);
+    await files.addAll(kept.map((relative) => new Request(address(relative), { cache: 'no-cache' })));
+    const store = await caches.open(pictureStore);
+    await Promise.all(pictures.map(async (relative) => {
+        if (await store.match(address(relative))) return;
+        try {
+            const response = await fetch(address(relative), { cache: 'no-cache' });
+            if (isPicture(response)) await store.put(address(relative), response);
+        } catch {
+            // no network for this one
+        }
+    }));
+}
+
+self.addEventListener('install', (event) => {
+    event.waitUntil(fill().then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+    event.waitUntil((async () => {
+        for (const name of await caches.keys()) {
+            if (name.startsWith('panyura-') && name !== filesStore && name !== pictureStore) await caches.delete(name);
+        }
+        await self.clients.claim();
+    })());
+});
+
+async function keptFile(request, relative) {
+    const files = await caches.open(filesStore);
+    return (await files.match(address(relative))) ?? fetch(request);
+}
+
+// The page's files from this build's store. Pictures are not answered here:
+// the page reads them from the store itself, and what is not in the store
+// goes to the server as the page asked for it.
+self.addEventListener('fetch', (event) => {
+    const request = event.request;
+    if (request.method !== 'GET') return;
+    const url = new URL(request.url);
+    if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
+    const relative = url.pathname.slice(scope.pathname.length);
+    if (request.mode === 'navigate' && (relative === '' || relative === 'index.html')) {
+        // The page whatever its query (?seed=N).
+        event.respondWith(keptFile(request, 'index.html'));
+    } else if (kept.includes(relative) && !url.search) {
+        event.respondWith(keptFile(request, relative));
+    }
+});
