@@ -1,6 +1,6 @@
 # Sourced by cmake/wine-run and scripts/run: an invisible X display of our own.
 #
-#   start_xvfb WHO   starts Xvfb (1024 x 768, 24 bits), exports DISPLAY and sets
+#   start_xvfb WHO   starts Xvfb (PANYURA_SCREEN_SIZE, else 1024x768; 24 bits), exports DISPLAY and sets
 #                    xvfb_pid; on failure says so as WHO and returns 1
 #   stop_xvfb        stops the display that start_xvfb started, if any
 #
@@ -12,7 +12,7 @@ start_xvfb() {
   local fifo display=
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  Xvfb -displayfd 7 -screen 0 1024x768x24 -nolisten tcp -noreset 7>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 7 -screen 0 "${PANYURA_SCREEN_SIZE:-1024x768}x24" -nolisten tcp -noreset 7>"$fifo" >/dev/null 2>&1 &
   xvfb_pid=$!
   read -r -t 20 display <"$fifo" || true
   rm -f "$fifo"

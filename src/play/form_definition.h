@@ -39,6 +39,14 @@ inline constexpr std::wstring_view mainWindowCaption = L"ぱにゅら　ムニ�
 
 inline constexpr Point formPosition{198, 107};  // outer top-left corner, never scaled
 inline constexpr Size designedClientSize{301, 355};
+
+// Where a window of `windowSize` (its outer size) opens on a monitor whose work
+// area is `workArea` (screen coordinates): at formPosition wherever that puts
+// it wholly inside the work area; else moved by the least amount that makes it
+// fit, first so that its right and bottom edges are inside, then so that its
+// left and top edges are. A window larger than the work area keeps its size,
+// with its top-left corner, and so its caption, on screen.
+Point windowPlacement(Size windowSize, Rect workArea);
 inline constexpr Rect designedPictureBox{0, 0, 300, 300};
 
 // The fonts are designed for 96 pixels per inch, where the text "0" in the

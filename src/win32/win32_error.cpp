@@ -6,7 +6,10 @@ namespace panyura::win32 {
 
 std::wstring win32ErrorText(DWORD code)
 {
-    std::wstring text = L"Win32 ｴﾗｰ。ｺｰﾄﾞ: " + std::to_wstring(static_cast<std::int32_t>(code)) + L".\n";
+    // wsprintfW is user32's, linked already; a C++ formatter would add its own code.
+    wchar_t head[64];
+    wsprintfW(head, L"Win32 ｴﾗｰ。ｺｰﾄﾞ: %d.\n", static_cast<int>(code));
+    std::wstring text = head;
     wchar_t message[1024] = {};
     DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, message,
                                   static_cast<DWORD>(std::size(message)), nullptr);

@@ -130,7 +130,7 @@ private:
 };
 
 // 1 ms timer resolution while it lives, so that Sleep(10) lasts 10 ms and not
-// a whole 15.6 ms tick.
+// a whole 15.6 ms tick. The first one loads winmm.dll; without it, nothing changes.
 class FineTimerPeriod {
 public:
     FineTimerPeriod() noexcept;

@@ -9,6 +9,8 @@ namespace {
 // Posted to itself when the owner is activated (a task-bar click): the
 // activation is handed on once the system has finished activating the owner.
 constexpr UINT activateMainWindowMessage = WM_APP + 1;
+// Posted by a blocked window to itself when it was activated.
+constexpr UINT passActivationMessage = WM_APP + 2;
 
 bool isOwnedBy(HWND window, HWND owner)
 {
@@ -18,6 +20,33 @@ bool isOwnedBy(HWND window, HWND owner)
 }
 
 }  // namespace
+
+void activateWithItsBox(HWND mainWindow)
+{
+    // While a box is up it is the window to activate, not the disabled main
+    // window: the topmost enabled one it owns. (The system's last active popup
+    // is the main window itself once that was activated.)
+    HWND target = mainWindow;
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (IsWindowVisible(w) && IsWindowEnabled(w) && isOwnedBy(w, mainWindow)) {
+            target = w;
+            break;
+        }
+    SetForegroundWindow(target);
+    SetActiveWindow(target);
+}
+
+bool passActivationToBox(HWND window, UINT message, WPARAM wParam)
+{
+    if (message == WM_ACTIVATE) {
+        if (LOWORD(wParam) != WA_INACTIVE && !IsWindowEnabled(window))
+            PostMessageW(window, passActivationMessage, 0, 0);
+        return false;
+    }
+    if (message != passActivationMessage) return false;
+    if (GetActiveWindow() == window && !IsWindowEnabled(window)) activateWithItsBox(window);
+    return true;
+}
 
 int startupShowRequest()
 {
@@ -102,12 +131,11 @@ void Application::restore()
 
 void Application::activateMainWindow()
 {
-    if (!mainWindow_ || !IsWindow(mainWindow_) || !IsWindowVisible(mainWindow_)) return;
-    // While a box is up it is the window to activate, not the disabled main window.
-    HWND target = GetLastActivePopup(mainWindow_);
-    if (!target || !IsWindowVisible(target) || !IsWindowEnabled(target)) target = mainWindow_;
-    SetForegroundWindow(target);
-    SetActiveWindow(target);
+    if (!mainWindow_ || !IsWindow(mainWindow_)) return;
+    // Hidden, yet not by a minimise of ours: another program hid it. The
+    // program is being activated or restored, so the window comes back.
+    if (!IsWindowVisible(mainWindow_)) ShowWindow(mainWindow_, SW_SHOWNA);
+    activateWithItsBox(mainWindow_);
 }
 
 LRESULT Application::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)

@@ -18,6 +18,16 @@ int startupShowRequest();
 // maximised stays maximised, and every other request shows it normally.
 int mainWindowShowCommand(int request);
 
+// Activates the main window, or the box that blocks it while one is up, which
+// then also lies above it.
+void activateWithItsBox(HWND mainWindow);
+
+// An activation that reaches a window while a box blocks it (another program
+// brought it to the foreground) goes on to the box once the system has
+// finished activating the window, as it does for a click on the window.
+// Called with each of the window's messages first; true for one it has handled.
+bool passActivationToBox(HWND window, UINT message, WPARAM wParam);
+
 class Application : public Window<Application> {
 public:
     // Throws Win32Error when the window cannot be created.
@@ -30,7 +40,8 @@ public:
     // Runs the event loop until the main window is gone; returns the exit code.
     int run();
 
-    // Minimising hides the main window and its boxes; restoring brings them back.
+    // Minimising hides the main window and its boxes; restoring brings them
+    // back, and the main window also when another program hid it.
     void minimize();
     void restore();
 

@@ -1,5 +1,6 @@
 #include "form.h"
 
+#include "application.h"
 #include "error_box.h"
 #include "fonts.h"
 #include "message_dialog.h"
@@ -32,6 +33,19 @@ private:
     std::optional<win32::FineTimerPeriod>& period_;
 };
 
+// The designed place, moved into the work area of the monitor that the window
+// would open on there, where it does not fit.
+POINT placementOnScreen(SIZE size)
+{
+    const RECT designed{formPosition.x, formPosition.y, formPosition.x + size.cx, formPosition.y + size.cy};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromRect(&designed, MONITOR_DEFAULTTONEAREST), &monitor)) return formPosition;
+    const RECT& work = monitor.rcWork;
+    const play::Point at = play::windowPlacement({size.cx, size.cy}, {work.left, work.top, work.right, work.bottom});
+    return {at.x, at.y};
+}
+
 // Marks a handler as running, its error box included.
 class HandlerScope {
 public:
@@ -57,8 +71,9 @@ TForm1::TForm1(HINSTANCE instance, HWND owner, play::RandomSource& random)
 
     RECT frame{0, 0, layout_.clientSize.cx, layout_.clientSize.cy};
     AdjustWindowRectEx(&frame, formStyle, FALSE, formExStyle);
-    create(instance, formExStyle, mainWindowCaption, formStyle, formPosition.x, formPosition.y,
-           frame.right - frame.left, frame.bottom - frame.top, owner);
+    const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
+    const POINT at = placementOnScreen(size);
+    create(instance, formExStyle, mainWindowCaption, formStyle, at.x, at.y, size.cx, size.cy, owner);
     try {
         createControls();
         makePalette();
@@ -81,6 +96,7 @@ void TForm1::createControls() { buttons_.emplace(handle(), layout_.buttons, butt
 LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND window = handle();
+    if (passActivationToBox(window, message, wParam)) return 0;
     if (buttons_) {
         const PushButtonRow::Answer answer = buttons_->onParentMessage(message, wParam, lParam);
         if (answer.clicked) dispatchClick(*answer.clicked);
@@ -249,7 +265,9 @@ void TForm1::showPicture(std::wstring_view pictureName)
 
 void TForm1::stamp(std::wstring_view text, int points)
 {
-    pictures::stamp(picture_, text, points, dpi_, fontFace_, GetSysColor(COLOR_WINDOWTEXT));
+    // The window's own pair of colours, which contrast in every scheme (white
+    // box and black text in the standard one, whatever high contrast chose).
+    pictures::stamp(picture_, text, points, dpi_, fontFace_, GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOW));
     invalidatePicture();
 }
 

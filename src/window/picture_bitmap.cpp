@@ -100,7 +100,7 @@ LOGFONTW stampFont(int points, int dpi, std::wstring_view faceName)
 }
 
 void stamp(PictureBitmap& bitmap, std::wstring_view text, int points, int dpi, std::wstring_view faceName,
-           COLORREF textColour)
+           COLORREF textColour, COLORREF boxColour)
 {
     if (bitmap.empty() || text.empty()) return;
 
@@ -115,7 +115,7 @@ void stamp(PictureBitmap& bitmap, std::wstring_view text, int points, int dpi, s
     if (!selectedFont.ok()) failWin32();
 
     COLORREF ink = textColour;
-    COLORREF paper = RGB(255, 255, 255);
+    COLORREF paper = boxColour;
     const BITMAPINFOHEADER& header = bitmap.info()->bmiHeader;
     if (header.biBitCount <= 8) {
         // Name the table's own nearest entries exactly, so that no depth of

@@ -54,9 +54,9 @@ std::wstring bitmapErrorText(DWORD code);
 
 // Draws text into the bitmap's own pixels with its top-left corner at (0, 0):
 // regular weight, `points` converted at `dpi` pixels per inch, textColour on an
-// opaque white box the size of the text. In a bitmap with a colour table the
-// nearest entries of that table are used. No mark on an empty bitmap.
+// opaque box of boxColour the size of the text. In a bitmap with a colour table
+// the nearest entries of that table are used. No mark on an empty bitmap.
 void stamp(PictureBitmap& bitmap, std::wstring_view text, int points, int dpi, std::wstring_view faceName,
-           COLORREF textColour);
+           COLORREF textColour, COLORREF boxColour);
 
 }  // namespace panyura::pictures

@@ -312,11 +312,14 @@ def play(session, args):
         state = session.wait_for("the call button has the focus",
                                  lambda s: showing(START)(s) and button(s, START)["focused"], timeout=3)
         check(button(state, START)["text"] == CAPTIONS[START], "the call button's caption")
+        check(not state["owner"]["timerLibrary"], "winmm.dll is not loaded at start-up")
         session.screenshot("start")
 
         for rounds in range(1, 40):
             session.click(*centre(button(state, START)["rect"]))
             state = session.wait_for("arrived: only the scold button", showing(SIKARU))
+            if rounds == 1:
+                check(state["owner"]["timerLibrary"], "the arrival's pauses have loaded winmm.dll")
             shot = session.screenshot("arrived")
             check_picture(shot, state, cg, ["14"], "after the arrival")
 

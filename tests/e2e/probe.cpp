@@ -15,6 +15,8 @@
 
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -27,6 +29,19 @@ using test_support::classOf;
 using test_support::json;
 using test_support::textOf;
 
+// Whether the process has loaded the DLL of that name.
+bool hasLoaded(DWORD process, const wchar_t* dll)
+{
+    HANDLE taken = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process);
+    if (taken == INVALID_HANDLE_VALUE) return false;
+    const panyura::win32::KernelHandle snapshot(taken);
+    MODULEENTRY32W module{};
+    module.dwSize = sizeof module;
+    for (BOOL more = Module32FirstW(snapshot.get(), &module); more; more = Module32NextW(snapshot.get(), &module))
+        if (lstrcmpiW(module.szModule, dll) == 0) return true;
+    return false;
+}
+
 std::string state()
 {
     HWND form = FindWindowW(L"TForm1", nullptr);
@@ -34,7 +49,10 @@ std::string state()
     std::string out = "{";
     out += "\"owner\":";
     if (owner) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(owner, &process);
         out += "{\"title\":" + json(textOf(owner)) + ",\"iconic\":" + json(IsIconic(owner) != 0) +
+               ",\"timerLibrary\":" + json(hasLoaded(process, L"winmm.dll")) +
                ",\"visible\":" + json(IsWindowVisible(owner) != 0) + "}";
     } else {
         out += "null";

@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Runs a test program under Wine with the screen at DPI pixels per inch, in a
-# prefix of its own (the setting is per prefix), made as a copy of the prefix
+# prefix of its own (the setting is per prefix), and with --screen on an Xvfb
+# screen of that size of its own. The prefix is made as a copy of the prefix
 # BASE: a copy takes a second, where making a prefix takes half a minute.
-#   at_dpi.sh WINE_RUN BASE PREFIX DPI PROGRAM [ARGS...]
+#   at_dpi.sh WINE_RUN BASE PREFIX DPI [--screen WIDTHxHEIGHT] PROGRAM [ARGS...]
 set -euo pipefail
 wine_run=$1 base=$2 prefix=$3 dpi=$4
 shift 4
+if [ "${1-}" = --screen ]; then
+  # wine-run starts a display of the size asked for, not the test session's.
+  unset DISPLAY PANYURA_WINE_SESSION
+  export PANYURA_SCREEN_SIZE=$2 PANYURA_TEST_SCREEN=$2
+  shift 2
+fi
 # The launcher brings the base up to date first; a copy made of an older
 # base is made again.
 "$wine_run" --prefix "$base" cmd /c exit

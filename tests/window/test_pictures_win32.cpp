@@ -265,7 +265,7 @@ TEST_CASE("a bitmap takes a picture of its own size, depth and colours in place,
     {
         PictureBitmap bitmap(first);
         const HBITMAP handle = bitmap.handle();
-        stamp(bitmap, scold, 8, 96, testFace, RGB(0, 0, 0));
+        stamp(bitmap, scold, 8, 96, testFace, RGB(0, 0, 0), RGB(255, 255, 255));
         const Picture next = indexed(19, 5, 9, 0);
         REQUIRE(bitmap.refill(next));
         CHECK(bitmap.handle() == handle);
@@ -307,6 +307,8 @@ TEST_CASE("when the system cannot make the bitmap: the Win32 error text")
     CHECK(text.back() != '\n');
     CHECK(text.back() != '\r');
     CHECK(text.find('\n', prefix.size()) == std::string::npos);
+    // A code with its top bit set reads as the signed number it is.
+    CHECK(utf8(bitmapErrorText(0x8007000E)).rfind("Win32 ｴﾗｰ。ｺｰﾄﾞ: -2147024882.\n", 0) == 0);
 
     // Far more than a 32-bit process can map.
     Picture huge;
@@ -346,7 +348,7 @@ TEST_CASE("stamp in a 24-bit picture: dark text on a white box at the top left, 
         INFO("dpi " << dpi);
         const int width = 70, height = 40;
         PictureBitmap bitmap(filled24(width, height, background));
-        stamp(bitmap, scold, 8, dpi, testFace, RGB(0, 0, 0));
+        stamp(bitmap, scold, 8, dpi, testFace, RGB(0, 0, 0), RGB(255, 255, 255));
 
         SIZE extent{};
         const TEXTMETRICW metrics = metricsOf(stampFont(8, dpi, testFace), nullptr, &extent);
@@ -416,7 +418,7 @@ TEST_CASE("stamp in a picture with a colour table: its own nearest entries, no n
         const Picture picture = readBitmap(bmp_writer::write(f));
         PictureBitmap bitmap(picture);
         const std::vector<RGBQUAD> before = colourTableOf(bitmap);
-        stamp(bitmap, scold, 8, 96, testFace, RGB(0, 0, 0));
+        stamp(bitmap, scold, 8, 96, testFace, RGB(0, 0, 0), RGB(255, 255, 255));
         const std::vector<RGBQUAD> after = colourTableOf(bitmap);
         REQUIRE(after.size() == before.size());
         CHECK(std::memcmp(after.data(), before.data(), after.size() * sizeof(RGBQUAD)) == 0);
@@ -446,7 +448,7 @@ TEST_CASE("stamp in a picture with a colour table: its own nearest entries, no n
 TEST_CASE("stamp on an empty picture leaves no mark")
 {
     PictureBitmap empty(readBitmap({}));
-    stamp(empty, scold, 8, 96, testFace, RGB(0, 0, 0));
+    stamp(empty, scold, 8, 96, testFace, RGB(0, 0, 0), RGB(255, 255, 255));
     CHECK(empty.empty());
 }
 

@@ -2,6 +2,7 @@
 // show request, the resources.
 #include "application.h"
 #include "layout.h"
+#include "win32_handles.h"
 
 #include <doctest.h>
 
@@ -102,4 +103,17 @@ TEST_CASE("the resources: version information and a system-DPI-aware manifest wi
     CHECK(xml.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true</dpiAware>") !=
           std::string_view::npos);
     CHECK(xml.find("Microsoft.Windows.Common-Controls") == std::string_view::npos);
+}
+
+TEST_CASE("the fine timer period loads winmm.dll from the system folder, when first asked for")
+{
+    {
+        const panyura::win32::FineTimerPeriod fine;
+    }
+    HMODULE winmm = GetModuleHandleW(L"winmm.dll");
+    REQUIRE(winmm);
+    wchar_t loaded[MAX_PATH] = {}, system[MAX_PATH] = {};
+    GetModuleFileNameW(winmm, loaded, MAX_PATH);
+    GetSystemDirectoryW(system, MAX_PATH);
+    CHECK(CompareStringOrdinal(loaded, static_cast<int>(wcslen(system)), system, -1, TRUE) == CSTR_EQUAL);
 }

@@ -106,7 +106,41 @@ TEST_CASE("the form's font follows the screen's pixels per inch")
     CHECK(shown.form().layout().textHeight == measuredTextHeight());
 }
 
-TEST_CASE("the main window: place, size, frame, caption and owner")
+TEST_CASE("the main window opens at its designed place where its whole frame fits on the screen")
+{
+    // A run on a screen of another size says which it asked for, so it cannot quietly run on another.
+    if (const char* asked = std::getenv("PANYURA_TEST_SCREEN"))
+        CHECK(std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" + std::to_string(GetSystemMetrics(SM_CYSCREEN)) ==
+              asked);
+    ShownForm shown;
+    RECT outer;
+    GetWindowRect(shown.handle(), &outer);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    REQUIRE(GetMonitorInfoW(MonitorFromWindow(shown.handle(), MONITOR_DEFAULTTOPRIMARY), &monitor));
+    const RECT work = monitor.rcWork;
+    const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+    CAPTURE(width);
+    CAPTURE(height);
+    CAPTURE(work.right);
+    CAPTURE(work.bottom);
+    // Per axis: at the designed place where it fits there; else with its far
+    // edge at the work area's; larger than the work area, at its near edge.
+    auto expected = [](int designed, int length, int nearEdge, int farEdge) {
+        if (designed + length <= farEdge) return designed;
+        return length <= farEdge - nearEdge ? farEdge - length : nearEdge;
+    };
+    CHECK(outer.left == expected(198, width, work.left, work.right));
+    CHECK(outer.top == expected(107, height, work.top, work.bottom));
+    if (width <= work.right - work.left && height <= work.bottom - work.top) {
+        CHECK(outer.left >= work.left);
+        CHECK(outer.top >= work.top);
+        CHECK(outer.right <= work.right);
+        CHECK(outer.bottom <= work.bottom);
+    }
+}
+
+TEST_CASE("the main window: size, frame, caption and owner")
 {
     const int m = measuredTextHeight();
     ShownForm shown;
@@ -116,8 +150,6 @@ TEST_CASE("the main window: place, size, frame, caption and owner")
     RECT outer, client;
     GetWindowRect(form, &outer);
     GetClientRect(form, &client);
-    CHECK(outer.left == 198);
-    CHECK(outer.top == 107);
     CHECK(client.right == scaled(301, m));
     CHECK(client.bottom == scaled(355, m));
     if (m == 12) CHECK(client.right == 301);
@@ -493,27 +525,59 @@ TEST_CASE("the arrival paints its fourteen frames in order, each straight over t
     CHECK(captureClient(shown.handle()).at(100, 100) == frames.back());
 }
 
-TEST_CASE("the stamp goes into the picture's top-left corner in the window-text colour on white")
+// System colours set for the whole session while it lives, and put back after.
+class SchemeColours {
+public:
+    SchemeColours(COLORREF window, COLORREF windowText)
+        : saved_{GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT)}
+    {
+        const COLORREF wanted[2] = {window, windowText};
+        SetSysColors(2, elements_, wanted);
+    }
+    SchemeColours(const SchemeColours&) = delete;
+    SchemeColours& operator=(const SchemeColours&) = delete;
+    ~SchemeColours() { SetSysColors(2, elements_, saved_); }
+
+private:
+    const INT elements_[2] = {COLOR_WINDOW, COLOR_WINDOWTEXT};
+    COLORREF saved_[2];
+};
+
+TEST_CASE("the stamp goes into the picture's top-left corner in the window-text colour on the window colour")
 {
+    struct Scheme {
+        const char* name;
+        COLORREF window;
+        COLORREF windowText;
+    };
+    const Scheme schemes[] = {
+        {"the standard scheme: black on white", RGB(255, 255, 255), RGB(0, 0, 0)},
+        {"high contrast: white on black", RGB(0, 0, 0), RGB(255, 255, 255)},
+    };
     PictureFiles files;
     files.add(L"window_test_plain", 100, 100, 0x3C7DB0);
-    ShownForm shown;
-    TForm1& form = shown.form();
-    form.showPicture(L"window_test_plain");
-    form.stamp(L"コラ！", 8);
-    const Capture capture = captureClient(shown.handle());
-    const RECT box = form.layout().pictureBox;
-    const COLORREF plain = RGB(0x3C, 0x7D, 0xB0), text = GetSysColor(COLOR_WINDOWTEXT);
-    CHECK(capture.at(0, 0) == RGB(255, 255, 255));
-    int textPixels = 0, whitePixels = 0;
-    for (int y = 0; y < box.bottom / 4; ++y)
-        for (int x = 0; x < box.right / 2; ++x) {
-            if (capture.at(x, y) == text) ++textPixels;
-            if (capture.at(x, y) == RGB(255, 255, 255)) ++whitePixels;
-        }
-    CHECK(textPixels > 20);
-    CHECK(whitePixels > textPixels);
-    // Below and right of the stamp the picture is untouched.
-    CHECK(capture.at(box.right - 1, box.bottom - 1) == plain);
-    CHECK(capture.at(box.right / 2, box.bottom / 2) == plain);
+    for (const Scheme& scheme : schemes) {
+        INFO(std::string(scheme.name));
+        const SchemeColours colours(scheme.window, scheme.windowText);
+        REQUIRE(GetSysColor(COLOR_WINDOW) == scheme.window);
+        ShownForm shown;
+        TForm1& form = shown.form();
+        form.showPicture(L"window_test_plain");
+        form.stamp(L"コラ！", 8);
+        const Capture capture = captureClient(shown.handle());
+        const RECT box = form.layout().pictureBox;
+        const COLORREF plain = RGB(0x3C, 0x7D, 0xB0);
+        CHECK(capture.at(0, 0) == scheme.window);
+        int textPixels = 0, boxPixels = 0;
+        for (int y = 0; y < box.bottom / 4; ++y)
+            for (int x = 0; x < box.right / 2; ++x) {
+                if (capture.at(x, y) == scheme.windowText) ++textPixels;
+                if (capture.at(x, y) == scheme.window) ++boxPixels;
+            }
+        CHECK(textPixels > 20);
+        CHECK(boxPixels > textPixels);
+        // Below and right of the stamp the picture is untouched.
+        CHECK(capture.at(box.right - 1, box.bottom - 1) == plain);
+        CHECK(capture.at(box.right / 2, box.bottom / 2) == plain);
+    }
 }
