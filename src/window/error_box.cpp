@@ -4,16 +4,26 @@
 
 namespace panyura::window {
 
-void showCurrentError(HWND owner) noexcept
+namespace {
+
+void box(HWND owner, const wchar_t* shown)
 {
     // The caption is a literal's view, so it ends in a null.
     static_assert(applicationTitle.data()[applicationTitle.size()] == L'\0');
+    MessageBoxW(owner, shown, applicationTitle.data(), MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
+void showErrorBox(HWND owner, std::wstring_view text) { box(owner, withFullStop(text).c_str()); }
+
+void showCurrentError(HWND owner) noexcept
+{
     try {
-        const std::wstring shown = play::errorBoxText();
-        MessageBoxW(owner, shown.c_str(), applicationTitle.data(), MB_OK | MB_ICONERROR);
+        box(owner, play::errorBoxText().c_str());
     } catch (...) {
         // Out of memory while building the text: the box itself still comes up.
-        MessageBoxW(owner, play::outOfMemoryErrorText, applicationTitle.data(), MB_OK | MB_ICONERROR);
+        box(owner, play::outOfMemoryErrorText);
     }
 }
 
