@@ -2,15 +2,15 @@
 # Runs a test program under Wine with the screen at DPI pixels per inch, in a
 # prefix of its own (the setting is per prefix), and with --screen on an Xvfb
 # screen of that size of its own. The prefix is made as a copy of the prefix
-# BASE: a copy takes a second, where making a prefix takes half a minute.
+# BASE, with the setting: a copy takes a second, where making a prefix takes
+# half a minute.
 #   at_dpi.sh WINE_RUN BASE PREFIX DPI [--screen WIDTHxHEIGHT] PROGRAM [ARGS...]
 set -euo pipefail
 wine_run=$1 base=$2 prefix=$3 dpi=$4
 shift 4
+screen=
 if [ "${1-}" = --screen ]; then
-  # wine-run starts a display of the size asked for, not the test session's.
-  unset DISPLAY PANYURA_WINE_SESSION
-  export PANYURA_SCREEN_SIZE=$2 PANYURA_TEST_SCREEN=$2
+  screen=$2
   shift 2
 fi
 # The launcher brings the base up to date first; a copy made of an older
@@ -24,7 +24,12 @@ if [ "$(cat "$prefix/.ready" 2>/dev/null)" != "$(cat "$base/.ready")" ]; then
     rm -rf "$prefix"
     cp -a "$base" "$prefix"
   ) 9>"$base.lock"
+  "$wine_run" --prefix "$prefix" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
 fi
-"$wine_run" --prefix "$prefix" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
+if [ -n "$screen" ]; then
+  # wine-run starts a display of the size asked for, not the test session's.
+  unset DISPLAY PANYURA_WINE_SESSION
+  export PANYURA_SCREEN_SIZE=$screen PANYURA_TEST_SCREEN=$screen
+fi
 export PANYURA_TEST_DPI=$dpi
 exec "$wine_run" --prefix "$prefix" "$@"
