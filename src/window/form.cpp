@@ -162,6 +162,12 @@ void TForm1::onPaint()
         paint(dc);
         EndPaint(handle(), &ps);
     }
+    if (!painted_) {
+        painted_ = true;
+        // The buttons would paint after any posted message: they paint first.
+        RedrawWindow(handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        PostMessageW(GetWindow(handle(), GW_OWNER), mainWindowPaintedMessage, 0, 0);
+    }
 }
 
 void TForm1::paint(HDC dc)

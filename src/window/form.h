@@ -85,6 +85,7 @@ private:
     std::optional<win32::FineTimerPeriod> finePauses_;
     bool skipPauses_ = false;
     bool handlerRunning_ = false;
+    bool painted_ = false;  // the first paint tells the owner, which then sets the icon
     // Set once the window is whole. A window destroyed while it is being made
     // never ran the event loop, and the quit it would post would end the
     // loop of the error box that reports why, before anyone could read it.

@@ -186,6 +186,8 @@ TEST_CASE("the main window: size, frame, caption and owner")
     const auto icon = reinterpret_cast<HICON>(GetClassLongPtrW(owner, GCLP_HICON));
     REQUIRE(icon != nullptr);
     CHECK(icon == LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(iconResourceId)));
+    // Set after the first paint, on the window too, so that the window manager shows it.
+    CHECK(reinterpret_cast<HICON>(SendMessageW(owner, WM_GETICON, ICON_BIG, 0)) == icon);
     // The resource holds one 32 x 32 image in 16 colours; the system scales it as it needs.
     HRSRC group = FindResourceW(nullptr, MAKEINTRESOURCEW(iconResourceId), RT_GROUP_ICON);
     REQUIRE(group != nullptr);
@@ -407,6 +409,10 @@ TEST_CASE("start-up requests: minimised without activation, maximised, normal")
         HWND owner = shown.application().handle();
         CHECK(IsIconic(owner));
         CHECK_FALSE(IsWindowVisible(shown.handle()));
+        // No first paint to wait for: the task-bar button has the icon at once.
+        const auto icon = reinterpret_cast<HICON>(SendMessageW(owner, WM_GETICON, ICON_BIG, 0));
+        CHECK(icon == LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(iconResourceId)));
+        CHECK(reinterpret_cast<HICON>(GetClassLongPtrW(owner, GCLP_HICON)) == icon);
         SendMessageW(owner, WM_SYSCOMMAND, SC_RESTORE, 0);
         shown.pump();
         CHECK_FALSE(IsIconic(owner));
