@@ -549,6 +549,42 @@ private:
     COLORREF saved_[2];
 };
 
+TEST_CASE("a click before the hidden buttons are made makes them, each once")
+{
+    // The hidden buttons are made after the first paint; a click that comes
+    // before it (no message handled yet) shows the button its handler shows.
+    PictureFiles files;
+    for (int n = 1; n <= 14; ++n) files.add(std::to_wstring(n), 4, 4, 0x808080u);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    Pump pump;
+    {
+        Application application(instance);
+        play::MersenneRandom random;
+        TForm1 form(instance, application.handle(), random);
+        application.setMainWindow(form.handle());
+        application.showMainWindow(SW_SHOWNORMAL);
+        form.skipPauses(true);
+        form.dispatchClick(Button::start_b);
+        auto made = [&](Button b) {
+            int count = 0;
+            for (HWND c = GetWindow(form.handle(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+                if (GetDlgCtrlID(c) == firstButtonId + static_cast<int>(b)) ++count;
+            return count;
+        };
+        HWND sikaru = GetDlgItem(form.handle(), firstButtonId + static_cast<int>(Button::sikaru_b));
+        REQUIRE(sikaru != nullptr);
+        CHECK(IsWindowVisible(sikaru));
+        CHECK_FALSE(IsWindowVisible(GetDlgItem(form.handle(), firstButtonId + static_cast<int>(Button::start_b))));
+        pump();  // the first paint, and the making of the hidden buttons it starts
+        for (Button b : play::allButtons) {
+            CAPTURE(play::name(b));
+            CHECK(made(b) == 1);
+        }
+        CHECK(IsWindowVisible(sikaru));
+    }
+    pump();  // the closed form's quit must not end the next test's boxes
+}
+
 TEST_CASE("the stamp goes into the picture's top-left corner in the window-text colour on the window colour")
 {
     struct Scheme {
