@@ -365,6 +365,14 @@ std::uint64_t bitmapBytesUsed(std::span<const std::uint8_t> head)
     return used;
 }
 
+BitmapSize bitmapSize(std::span<const std::uint8_t> head)
+{
+    if (head.empty()) return {};
+    const std::uint64_t fileSize = head.size() < bitmapHeadBytes ? head.size() : UINT64_MAX;
+    const Layout layout = readHeaders(head, fileSize).layout;
+    return {layout.width, layout.rows};
+}
+
 std::vector<std::uint8_t> bitmapFileBuffer(std::uint64_t size)
 {
     if (size > maxFileBytes) failInvalid();

@@ -16,6 +16,15 @@ namespace panyura::pictures {
 inline constexpr std::size_t bitmapHeadBytes = 14 + 124 + 12;  // file header + largest info header + masks
 std::uint64_t bitmapBytesUsed(std::span<const std::uint8_t> head);
 
+// The width and height the same headers claim (0 x 0 for an empty file), for a
+// platform that must refuse a picture it cannot draw before room is made for
+// it. Throws as bitmapBytesUsed does.
+struct BitmapSize {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+BitmapSize bitmapSize(std::span<const std::uint8_t> head);
+
 // Room for `size` bytes of a bitmap file (at most bitmapBytesUsed), to be read
 // into and passed to readBitmap. Throws PictureError ("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です")
 // for more than any bitmap within the reader's limits uses, and for room this

@@ -10,8 +10,11 @@
 // (a fetch, a pause, a box, the next input) is an import of its own, which
 // the module's stack is unwound around while the page waits.
 // clang-format off
-EM_ASYNC_JS(int, panyura_fetch_file, (const char* address), {
-    return await page.fetchFile(UTF8ToString(address));
+EM_ASYNC_JS(int, panyura_open_file, (const char* address), {
+    return await page.openFile(UTF8ToString(address));
+});
+EM_ASYNC_JS(double, panyura_read_file, (double bytes), {
+    return await page.readFile(bytes);
 });
 EM_ASYNC_JS(void, panyura_pause, (int milliseconds), {
     await new Promise((resolve) => setTimeout(resolve, milliseconds));
@@ -27,10 +30,9 @@ EM_ASYNC_JS(void, panyura_next_input, (std::int32_t* into), {
 namespace panyura::web::page {
 
 // clang-format off
-void attachWindow(int clientWidth, int clientHeight, const std::string& fontFamilies, const std::string& buttonIds)
+void attachWindow(int clientWidth, int clientHeight, const std::string& buttonIds)
 {
-    EM_ASM({ page.attachWindow($0, $1, UTF8ToString($2), UTF8ToString($3)); },
-           clientWidth, clientHeight, fontFamilies.c_str(), buttonIds.c_str());
+    EM_ASM({ page.attachWindow($0, $1, UTF8ToString($2)); }, clientWidth, clientHeight, buttonIds.c_str());
 }
 
 bool hasFocus() { return EM_ASM_INT({ return document.hasFocus() ? 1 : 0; }) != 0; }
@@ -57,11 +59,9 @@ void paintButtons(const ButtonLooks& looks, int focused, bool active)
            bits.data(), bits.size(), focused, active ? 1 : 0);
 }
 
-void stamp(std::uint8_t* rgba, int width, int height, const std::string& text, int pixels, std::uint32_t ink,
-           std::uint32_t paper)
+void announce(const std::string& text)
 {
-    EM_ASM({ page.stamp($0, $1, $2, UTF8ToString($3), $4, $5, $6); },
-           rgba, width, height, text.c_str(), pixels, ink, paper);
+    EM_ASM({ page.announce(UTF8ToString($0)); }, text.c_str());
 }
 
 std::string pictureAddress(const std::string& pictureName)
@@ -70,23 +70,45 @@ std::string pictureAddress(const std::string& pictureName)
         const address = page.pictureAddress(UTF8ToString($0));
         const size = lengthBytesUTF8(address) + 1;
         const text = _malloc(size);
-        stringToUTF8(address, text, size);
+        if (text) stringToUTF8(address, text, size);
         return text;
     }, pictureName.c_str())));
-    std::string address(text);
+    std::string address(text ? text : "");
     std::free(text);
     return address;
 }
+
+std::string readableAddress(const std::string& address)
+{
+    char* text = reinterpret_cast<char*>(static_cast<std::intptr_t>(EM_ASM_INT({
+        const readable = page.readableAddress(UTF8ToString($0));
+        const size = lengthBytesUTF8(readable) + 1;
+        const text = _malloc(size);
+        if (text) stringToUTF8(readable, text, size);
+        return text;
+    }, address.c_str())));
+    std::string readable(text ? text : "");
+    std::free(text);
+    return readable;
+}
 // clang-format on
 
-std::optional<std::vector<std::uint8_t>> fetchFile(const std::string& address)
+bool openFile(const std::string& address) { return panyura_open_file(address.c_str()) != 0; }
+
+// Byte counts cross as doubles, which hold every size a file can have here.
+std::int64_t readFile(std::uint64_t bytes)
 {
-    // The page keeps the file until it is taken, once its length is known.
-    const int length = panyura_fetch_file(address.c_str());
-    if (length < 0) return std::nullopt;
-    std::vector<std::uint8_t> file(static_cast<std::size_t>(length));
-    EM_ASM({ page.takeFile($0); }, file.data());
-    return file;
+    return static_cast<std::int64_t>(panyura_read_file(static_cast<double>(bytes)));
+}
+
+void copyFile(std::uint8_t* into, std::uint64_t bytes)
+{
+    EM_ASM({ page.copyFile($0, $1); }, into, static_cast<double>(bytes));
+}
+
+void closeFile()
+{
+    EM_ASM({ page.closeFile(); });
 }
 
 void beep()

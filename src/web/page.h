@@ -15,8 +15,8 @@
 namespace panyura::web::page {
 
 // Takes over the window that the page shows from the start: its client
-// area's size, the fonts of the stamp, the buttons' ids in tab order.
-void attachWindow(int clientWidth, int clientHeight, const std::string& fontFamilies, const std::string& buttonIds);
+// area's size, the buttons' ids in tab order.
+void attachWindow(int clientWidth, int clientHeight, const std::string& buttonIds);
 // Whether the page has the focus now.
 bool hasFocus();
 // The seed given as ?seed=N in the page's address, if any.
@@ -32,16 +32,26 @@ struct ButtonLook {
 // In tab order; `focused` is a tab index or -1.
 using ButtonLooks = std::array<ButtonLook, play::allButtons.size()>;
 void paintButtons(const ButtonLooks& looks, int focused, bool active);
-
-// Draws the text into the RGBA pixels at the top-left corner, in `ink` on an
-// opaque box of `paper` the size of the text (colours as 0xRRGGBB).
-void stamp(std::uint8_t* rgba, int width, int height, const std::string& text, int pixels, std::uint32_t ink,
-           std::uint32_t paper);
+// Tells a screen reader, politely, what the picture now shows.
+void announce(const std::string& text);
 
 // The absolute address of a picture file, relative to the page.
 std::string pictureAddress(const std::string& pictureName);
-// Fetches the file fresh, waiting for it. Empty on any failure.
-std::optional<std::vector<std::uint8_t>> fetchFile(const std::string& address);
+// The address as a person reads it: its path decoded, so that a folder named
+// in Japanese reads as Japanese.
+std::string readableAddress(const std::string& address);
+
+// A file fetched fresh from the server, its body read only as far as asked:
+// the rest of it is never downloaded. One file is open at a time.
+// Opens the file, waiting for the server's answer; false on any failure.
+bool openFile(const std::string& address);
+// Reads the body until `bytes` of it are at hand or it ends, and gives how
+// many are at hand, at most `bytes`; -1 when the body fails.
+std::int64_t readFile(std::uint64_t bytes);
+// Copies the first `bytes` at hand (at most what readFile gave).
+void copyFile(std::uint8_t* into, std::uint64_t bytes);
+// Stops reading the body, which is not downloaded further.
+void closeFile();
 
 void beep();
 void pause(int milliseconds);

@@ -19,7 +19,6 @@ const page = (() => {
 
     // The window's elements, found once the module takes the window over.
     const view = { main: null, client: null, canvas: null, picture: null, buttons: [], boxes: {} };
-    let fonts = 'sans-serif';
     let clientWidth = 0;
     let clientHeight = 0;
     let boxOpen = false;
@@ -124,7 +123,10 @@ const page = (() => {
                 // without a pointer (assistive technology) clicks the button itself.
                 e.preventDefault();
                 const button = view.buttons.indexOf(e.target.closest('button'));
-                if (e.detail === 0 && button >= 0) post(codes.input.invoke, { button });
+                if (e.detail === 0 && button >= 0) {
+                    wakeAudio();  // a gesture like any other, so such a player hears the beep too
+                    post(codes.input.invoke, { button });
+                }
             }
             break;
         case 'keydown': {
@@ -152,8 +154,7 @@ const page = (() => {
 
     // The window's elements come with the page (page_maker writes them from
     // the same tables); the buttons are listed in tab order.
-    page.attachWindow = (width, height, fontFamilies, ids) => {
-        fonts = fontFamilies;
+    page.attachWindow = (width, height, ids) => {
         clientWidth = width;
         clientHeight = height;
         view.main = document.getElementById('window');
@@ -208,37 +209,9 @@ const page = (() => {
         else if (document.activeElement !== view.main) view.main.focus({ preventScroll: true });
     };
 
-    // --- The picture's stamp -----------------------------------------------------
-
-    // Text as the system draws it without smoothing: each pixel is ink or paper.
-    page.stamp = (pixels, width, height, text, size, ink, paper) => {
-        const scratch = document.createElement('canvas');
-        const g = scratch.getContext('2d', { willReadFrequently: true });
-        const font = `${size}px ${fonts}`;
-        g.font = font;
-        const m = g.measureText(text);
-        const ascent = Math.round(m.fontBoundingBoxAscent);
-        const w = Math.min(Math.round(m.width), width);
-        const h = Math.min(ascent + Math.round(m.fontBoundingBoxDescent), height);
-        if (w <= 0 || h <= 0) return;
-        scratch.width = w;
-        scratch.height = h;
-        g.font = font;
-        g.fillText(text, 0, ascent);
-        const alpha = g.getImageData(0, 0, w, h).data;
-        for (let y = 0; y < h; ++y) {
-            for (let x = 0; x < w; ++x) {
-                const colour = alpha[(y * w + x) * 4 + 3] >= 128 ? ink : paper;
-                const at = pixels + (y * width + x) * 4;
-                HEAPU8[at] = (colour >> 16) & 255;
-                HEAPU8[at + 1] = (colour >> 8) & 255;
-                HEAPU8[at + 2] = colour & 255;
-            }
-        }
-    };
-
     // --- Files -------------------------------------------------------------------
 
+    // The picture being read: its body's reader and the parts read so far.
     let file = null;
 
     page.pictureAddress = (name) => new URL(`cg/${name}.bmp`, document.baseURI).href;
@@ -305,41 +278,96 @@ const page = (() => {
         }
     };
 
-    // From the server, as the page did before it had a store, within the time
-    // limit; kept in the store, where there is one, once it has come.
-    const fromServer = async (address) => {
+    // The address with its path decoded for the open error; as it is when it
+    // does not decode.
+    page.readableAddress = (address) => {
         try {
-            return await withinLimit(address, {}, async (response) => {
-                if (!response.ok || isHtml(response)) return null;
-                const copy = isPicture(response) && window.caches ? response.clone() : null;
-                const bytes = await response.arrayBuffer();
-                if (copy) intoStore(address, copy).catch(() => {});
-                return bytes;
-            });
+            return decodeURI(address);
         } catch {
-            return null;
+            return address;
+        }
+    };
+
+    const joined = (chunks, length) => {
+        const bytes = new Uint8Array(length);
+        let at = 0;
+        for (const chunk of chunks) {
+            if (at >= length) break;
+            const n = Math.min(chunk.length, length - at);
+            bytes.set(n === chunk.length ? chunk : chunk.subarray(0, n), at);
+            at += n;
+        }
+        return bytes;
+    };
+
+    // Stops reading the body, which is not downloaded further, and ends its
+    // time limit. A picture from the server goes into the store as the bytes
+    // the module took of it: all the reader can use, never the padding after.
+    page.closeFile = () => {
+        const reading = file;
+        file = null;
+        if (!reading) return;
+        clearTimeout(reading.timer);
+        if (!reading.done) reading.reader.cancel().catch(() => {});
+        if (reading.keep && reading.used !== undefined && window.caches) {
+            const headers = new Headers(reading.keep);
+            headers.delete('Content-Length');
+            const response = new Response(joined(reading.chunks, reading.used), { status: 200, headers });
+            intoStore(reading.address, response).catch(() => {});
         }
     };
 
     // Each showing reads the picture from the page's store at once, or, when
-    // it is not there, from the server. The length, or -1 when it cannot be
-    // had. The file waits for takeFile, which copies it into the module.
-    page.fetchFile = async (address) => {
-        const response = await stored(address);
-        let bytes = null;
-        if (response) {
-            revalidate(address, response.headers);
-            bytes = await response.arrayBuffer().catch(() => null);
+    // it is not there, from the server, within the time limit. Its body is
+    // read only as far as the module asks (readFile): the bytes a picture's
+    // headers can use. 1 when the file is there, 0 when it cannot be had.
+    page.openFile = async (address) => {
+        page.closeFile();
+        const kept = await stored(address);
+        if (kept && kept.body) {
+            revalidate(address, kept.headers);
+            file = { address, reader: kept.body.getReader(), chunks: [], length: 0, done: false, timer: 0, keep: null };
+            return 1;
         }
-        if (!bytes) bytes = await fromServer(address);
-        if (!bytes) return -1;
-        file = new Uint8Array(bytes);
-        return file.length;
+        const controller = new AbortController();
+        const timer = setTimeout(() => controller.abort(), FETCH_LIMIT_MS);
+        try {
+            const response = await fetch(address, { cache: 'no-store', signal: controller.signal });
+            if (!response.ok || isHtml(response) || !response.body) throw new Error('no picture');
+            const keep = isPicture(response) ? response.headers : null;
+            file = { address, reader: response.body.getReader(), chunks: [], length: 0, done: false, timer, keep };
+            return 1;
+        } catch {
+            clearTimeout(timer);
+            return 0;
+        }
     };
 
-    page.takeFile = (into) => {
-        HEAPU8.set(file, into);
-        file = null;
+    // Reads on until `bytes` are at hand or the body ends: how many are at
+    // hand, at most `bytes`; -1 when the body fails or runs out of time.
+    page.readFile = async (bytes) => {
+        const reading = file;
+        if (!reading) return -1;
+        try {
+            while (reading.length < bytes && !reading.done) {
+                const part = await reading.reader.read();
+                if (part.done) {
+                    reading.done = true;
+                } else {
+                    reading.chunks.push(part.value);
+                    reading.length += part.value.length;
+                }
+            }
+            return Math.min(reading.length, bytes);
+        } catch {
+            return -1;
+        }
+    };
+
+    page.copyFile = (into, bytes) => {
+        if (!file) return;
+        HEAPU8.set(joined(file.chunks, bytes), into);
+        file.used = bytes;
     };
 
     // --- Sounds ------------------------------------------------------------------
@@ -431,17 +459,29 @@ const page = (() => {
 
     // --- The end, and the page's address -----------------------------------------
 
+    // What the picture now shows, told once the handler has run. The same
+    // text again is a change too (a zero-width space), so it is told again.
+    // It is also the window's description, read when the window takes the
+    // focus from a button that went.
+    page.announce = (text) => {
+        const status = document.getElementById('status');
+        if (ended || !status) return;
+        status.textContent = status.textContent === text ? `${text}\u200b` : text;
+    };
+
+    // The ended page is a landmark with its heading, as any page is.
     page.end = () => {
         ended = true;
         view.main.remove();
-        const note = document.createElement('p');
+        const note = document.createElement('main');
         note.id = 'ended';
-        note.textContent = 'ぱにゅらは終了しました。';
+        const heading = document.createElement('h1');
+        heading.textContent = 'ぱにゅらは終了しました。';
         const again = document.createElement('a');
         again.id = 'restart';
         again.href = location.href;
         again.textContent = 'もう一度はじめる';
-        note.append(again);
+        note.append(heading, again);
         document.body.prepend(note);
     };
 

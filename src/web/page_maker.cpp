@@ -125,12 +125,15 @@ constexpr std::string_view closeCross =
 std::string box(std::string_view id, bool error)
 {
     const std::string title = html(play::applicationTitle);
+    const std::string textId = std::string(id) + "-text";
     std::string out = "<dialog id=\"" + std::string(id) + "\"" + (error ? " role=\"alertdialog\"" : "") +
-                      " aria-label=\"" + title + "\"><div class=\"caption\"><span>" + title +
+                      " aria-label=\"" + title + "\" aria-describedby=\"" + textId +
+                      "\"><div class=\"caption\"><span>" + title +
                       "</span><span class=\"close\" aria-hidden=\"true\">" + std::string(closeCross) + "</span></div>" +
                       "<form method=\"dialog\"><div class=\"body\">";
     if (error) out += "<div class=\"icon\" aria-hidden=\"true\"></div>";
-    out += "<p class=\"text\"></p></div><button value=\"ok\">" + html(play::okCaption) + "</button></form></dialog>\n";
+    out += "<p class=\"text\" id=\"" + textId + "\"></p></div><button value=\"ok\">" + html(play::okCaption) +
+           "</button></form></dialog>\n";
     return out;
 }
 
@@ -182,8 +185,12 @@ void printCodes()
 bool printWindow()
 {
     const std::string caption = html(play::mainWindowCaption);
-    std::string out = "<main id=\"window\" aria-label=\"" + caption + "\" tabindex=\"-1\" data-busy=\"true\">\n";
-    out += "<div class=\"caption\"><span>" + caption +
+    // The window itself, which takes the focus when the focused button goes,
+    // is described by what its picture shows.
+    std::string out = "<main id=\"window\" aria-label=\"" + caption +
+                      "\" aria-describedby=\"status\" tabindex=\"-1\" data-busy=\"true\">\n";
+    // The caption is the page's heading, as a window's title is.
+    out += "<div class=\"caption\"><span role=\"heading\" aria-level=\"1\">" + caption +
            "</span><button type=\"button\" id=\"close\" aria-label=\"閉じる\">" + std::string(closeCross) +
            "</button></div>\n";
     out += "<div id=\"client\">\n";
@@ -208,7 +215,10 @@ bool printWindow()
     // Hidden until the page cannot start the game (the page's first script).
     out += "<p id=\"file-note\" class=\"note\" role=\"alert\" hidden>" + escaped(web::servedAsFileNote) + "</p>\n";
     out += "<p id=\"load-note\" class=\"note\" role=\"alert\" hidden>" + escaped(web::notLoadedNote) + "</p>\n";
-    out += "</div>\n</main>\n";
+    // What the picture shows, told after each handler without taking the
+    // focus; empty until then, as a live region starts, and so no text to
+    // lay out before the first frame.
+    out += "</div>\n<p id=\"status\" aria-live=\"polite\"></p>\n</main>\n";
     out += box("message", false);
     out += box("error", true);
     std::fputs(out.c_str(), stdout);

@@ -5,8 +5,8 @@
 
 namespace panyura::web {
 
-// The form's fonts as CSS asks for them: the designed face, then the
-// substitutes, then the platform's Japanese gothic.
+// The form's fonts as CSS asks for them: the designed face, the face Wine
+// maps it to, then the substitutes, then the platform's Japanese gothic.
 std::string fontFamilies();
 
 // The picture box's text alternative: what a picture shows, in Japanese.

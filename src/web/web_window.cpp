@@ -4,10 +4,11 @@
 #include "form_definition.h"
 #include "page.h"
 #include "page_text.h"
-#include "start_picture.h"
+#include "stamp_mask.h"
 #include "text.h"
 
-#include <new>
+#include <algorithm>
+#include <exception>
 
 namespace panyura::web {
 
@@ -15,13 +16,30 @@ using play::Button;
 
 namespace {
 
-// 0xRRGGBB of the colour table's entry nearest to a colour, as the stamp is
-// drawn in it; the colour itself when there is no table.
-std::uint32_t nearestRgb(const std::vector<pictures::Colour>& table, std::uint8_t red, std::uint8_t green,
+// The colour as the stamp draws it: the table's nearest entry, or itself
+// when there is no table.
+pictures::Colour inTable(const std::vector<pictures::Colour>& table, std::uint8_t red, std::uint8_t green,
                          std::uint8_t blue)
 {
-    const pictures::Colour c = pictures::nearestColour(table, pictures::Colour{blue, green, red, 0});
-    return static_cast<std::uint32_t>(c.red) << 16 | static_cast<std::uint32_t>(c.green) << 8 | c.blue;
+    return pictures::nearestColour(table, pictures::Colour{blue, green, red, 0});
+}
+
+// The largest picture the page draws. A canvas side may not exceed 32767
+// pixels (browsers refuse a larger one or draw it blank), and the page holds
+// a picture three times at four bytes a pixel (the module's pixels, the image
+// data, the canvas): 2^24 pixels, 64 MiB each time, is as much as a phone may
+// be asked for without the tab freezing or dying.
+constexpr std::int64_t maxCanvasSide = 32767;
+constexpr std::int64_t maxPicturePixels = std::int64_t{1} << 24;
+
+bool drawable(std::int64_t width, std::int64_t height)
+{
+    return width <= maxCanvasSide && height <= maxCanvasSide && width * height <= maxPicturePixels;
+}
+
+std::uint64_t rgbaBytes(std::int64_t width, std::int64_t height)
+{
+    return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
 }
 
 constexpr int pointsToPixels(int points)
@@ -36,9 +54,10 @@ WebWindow::WebWindow()
 {
     std::string ids;
     for (Button b : play::allButtons) ids += (ids.empty() ? "" : " ") + std::string(play::name(b));
-    page::attachWindow(play::designedClientSize.width, play::designedClientSize.height, fontFamilies(), ids);
-    // The page already shows the start picture, from the same data.
-    setPicture(pictures::startPicture(), {});
+    page::attachWindow(play::designedClientSize.width, play::designedClientSize.height, ids);
+    // The page already shows the start picture, drawn from the same data by
+    // its first script; the module holds none of its pixels. Nothing is ever
+    // stamped on it: a stamp follows a picture just read.
     description_ = startPictureDescription;
     pictureChanged_ = false;
     if (!page::hasFocus()) buttons_.deactivate();
@@ -47,8 +66,8 @@ WebWindow::WebWindow()
 
 void WebWindow::setPicture(const pictures::Picture& picture, std::wstring_view name)
 {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(picture.width) *
-                                     static_cast<std::size_t>(picture.height) * 4);
+    // Within the page's limits (checked before the file was read), so the size fits.
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgbaBytes(picture.width, picture.height)));
     std::uint8_t* out = pixels.data();
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
@@ -68,25 +87,63 @@ void WebWindow::setPicture(const pictures::Picture& picture, std::wstring_view n
     pictureChanged_ = true;
 }
 
+// Reads only as much of the body as the picture's headers can use, and
+// refuses a picture the page cannot draw before making room for it.
 void WebWindow::showPicture(std::wstring_view pictureName)
 {
     const std::string address = page::pictureAddress(text::utf8(pictureName));
-    const std::optional<std::vector<std::uint8_t>> file = page::fetchFile(address);
-    if (!file) throw pictures::PictureError(pictures::error_text::cannotOpen(text::fromUtf8(address)));
+    const auto cannotOpen = [&] {
+        page::closeFile();
+        return pictures::PictureError(pictures::error_text::cannotOpen(text::fromUtf8(page::readableAddress(address))));
+    };
+    const auto invalid = [] {
+        page::closeFile();
+        return pictures::PictureError(std::wstring(pictures::error_text::invalidBitmap));
+    };
+    if (!page::openFile(address)) throw cannotOpen();
     try {
-        setPicture(pictures::readBitmap(*file), pictureName);
-    } catch (const std::bad_alloc&) {
-        // As where the system cannot make the bitmap and gives no error code.
-        throw pictures::PictureError(std::wstring(pictures::error_text::invalidBitmap));
+        const std::int64_t headLength = page::readFile(pictures::bitmapHeadBytes);
+        if (headLength < 0) throw cannotOpen();
+        std::uint8_t head[pictures::bitmapHeadBytes];
+        page::copyFile(head, static_cast<std::uint64_t>(headLength));
+        const std::span<const std::uint8_t> headBytes(head, static_cast<std::size_t>(headLength));
+        const pictures::BitmapSize size = pictures::bitmapSize(headBytes);
+        if (!drawable(size.width, size.height)) throw invalid();
+        const std::int64_t length = page::readFile(pictures::bitmapBytesUsed(headBytes));
+        if (length < 0) throw cannotOpen();
+        std::vector<std::uint8_t> file = pictures::bitmapFileBuffer(static_cast<std::uint64_t>(length));
+        page::copyFile(file.data(), file.size());
+        page::closeFile();
+        setPicture(pictures::readBitmap(file), pictureName);
+    } catch (const pictures::PictureError&) {
+        page::closeFile();
+        throw;
+    } catch (const std::exception&) {
+        // Memory that cannot be had, as where the system cannot make the
+        // bitmap and gives no error code.
+        throw invalid();
     }
 }
 
+// The pixels the Windows program draws, from their mask: the same on every
+// device, whatever its fonts and its text smoothing.
 void WebWindow::stamp(std::wstring_view text, int points)
 {
-    if (width_ == 0 || height_ == 0 || text.empty()) return;
-    const std::uint32_t ink = nearestRgb(colours_, 0, 0, 0);
-    const std::uint32_t paper = nearestRgb(colours_, 255, 255, 255);
-    page::stamp(pixels_.data(), width_, height_, text::utf8(text), pointsToPixels(points), ink, paper);
+    const pictures::StampMask* mask = pictures::stampMask(text, pointsToPixels(points));
+    if (width_ == 0 || height_ == 0 || !mask) return;
+    const pictures::Colour ink = inTable(colours_, 0, 0, 0);
+    const pictures::Colour paper = inTable(colours_, 255, 255, 255);
+    const int width = std::min(mask->width, width_);
+    const int height = std::min(mask->height, height_);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* out = pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * 4;
+        for (int x = 0; x < width; ++x, out += 4) {
+            const pictures::Colour& c = mask->ink(x, y) ? ink : paper;
+            out[0] = c.red;
+            out[1] = c.green;
+            out[2] = c.blue;
+        }
+    }
     description_ += describeStamp(text);
     pictureChanged_ = true;
 }
@@ -142,6 +199,7 @@ void WebWindow::click(play::PlayCycle& cycle, Button b)
         if (closed_) return;
         modal(page::errorBox, text::utf8(play::withFullStop(error.text())));
     }
+    if (!closed_) page::announce(description_);
 }
 
 void WebWindow::run(play::PlayCycle& cycle)

@@ -630,3 +630,40 @@ TEST_CASE("bitmapBytesUsed: how much of a file the reader can use, judged from i
         CHECK(errorOf([&] { used(notBitmap); }) == invalid);
     }
 }
+
+TEST_CASE("bitmapSize: the width and height the headers claim, before any room is made for the pixels")
+{
+    auto headOf = [](std::uint32_t headerSize, std::int32_t width, std::int32_t height, std::uint16_t bits) {
+        bmp_writer::File f;
+        f.headerSize = headerSize;
+        f.width = width;
+        f.height = height;
+        f.bitsPerPixel = bits;
+        f.colours = test_support::distinctColours(bits <= 8 ? 1 << bits : 0);
+        std::vector<std::uint8_t> bytes = bmp_writer::write(f);
+        bytes.resize(std::min(bytes.size(), bitmapHeadBytes));
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> head;
+        std::int64_t width;
+        std::int64_t height;
+    };
+    const Case cases[] = {
+        {"bottom-up", headOf(40, W, H, 24), W, H},
+        {"top-down, its rows counted", headOf(40, W, -H, 24), W, H},
+        {"12-byte header", headOf(12, W, H, 8), W, H},
+        {"32768 x 32768 at 1 bit, from a file of its headers only", headOf(40, 32768, 32768, 1), 32768, 32768},
+        {"the empty file", {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        INFO(std::string(c.name));
+        const BitmapSize size = bitmapSize(c.head);
+        CHECK(size.width == c.width);
+        CHECK(size.height == c.height);
+    }
+    std::vector<std::uint8_t> notBitmap = headOf(40, W, H, 24);
+    notBitmap[0] = 'G';
+    CHECK_THROWS_AS(bitmapSize(notBitmap), PictureError);
+}

@@ -3,7 +3,7 @@
 // out of the tree, and the picture as an image described in Japanese.
 import { test, expect } from '@playwright/test';
 import { writeFileSync } from 'node:fs';
-import { caption, captions, click, idle, mainWindow, openGame, states, tabOrder, title } from './panyura.mjs';
+import { caption, captions, click, idle, mainWindow, openGame, states, tabOrder, title, toneCount } from './panyura.mjs';
 
 const japanese = /[\u3040-\u30ff\u4e00-\u9fff]/;
 
@@ -45,7 +45,7 @@ test('in each state only the visible buttons are in the tree, named by their cap
     expect(new Set(labels.slice(0, 3)).size, `labels: ${labels.join(' / ')}`).toBe(3);
 });
 
-test('a button pressed by assistive technology, without a pointer, is clicked', async ({ page }) => {
+test('a button pressed by assistive technology, without a pointer, is clicked and starts the sound', async ({ page }) => {
     await openGame(page, { seed: 1 });
     // What a screen reader's activation sends: a click event with no pointer before it.
     await page.locator('#start_b').evaluate((b) => b.click());
@@ -54,4 +54,60 @@ test('a button pressed by assistive technology, without a pointer, is clicked', 
     await page.locator('#sikaru_b').evaluate((b) => b.click());
     await idle(page);
     await expect(page.getByRole('button', { name: captions.yameru_b, exact: true })).toHaveCount(1);
+    // The clicks were gestures: the sound woke, and the scolding beeped.
+    expect(await page.evaluate(() => window.__audioContexts)).toBe(1);
+    expect(await toneCount(page)).toBe(1);
+});
+
+test('after each handler a polite live region tells what the picture shows, stamp included', async ({ page }) => {
+    await openGame(page, { seed: 1 });
+    const status = page.locator('#status');
+    await expect(status).toHaveAttribute('aria-live', 'polite');
+    const told = async () => (await status.textContent()).replace(/\u200b/g, '');
+    for (const [id, shows] of [['start_b', 'こちらを向いたムニョロ'], ['sikaru_b', /^泣いているムニョロ、「コラ！」の文字$/],
+        ['yameru_b', '横を向いて立っているムニョロ'], ['re_b', '横を向いて立っているムニョロ']]) {
+        await click(page, id);
+        await idle(page);
+        expect(await told(), `after ${id}`).toMatch(shows);
+        expect(await told(), `after ${id}: the picture's own description`)
+            .toBe(await page.locator('#picture').getAttribute('aria-label'));
+    }
+    // The same picture twice is told twice: the region's text changed.
+    await click(page, 'start_b');
+    await idle(page);
+    await click(page, 'sikaru_b');
+    await idle(page);
+    await click(page, 'yameru_b');
+    await idle(page);
+    const first = await status.textContent();
+    await click(page, 're_b');
+    await idle(page);
+    expect(await status.textContent()).not.toBe(first);
+});
+
+test('when the focused button goes, the window has the focus and is described by its picture', async ({ page }) => {
+    await openGame(page, { seed: 1 });
+    await page.keyboard.press('Enter');  // start_b, focused at start, goes
+    await idle(page);
+    await expect(mainWindow(page)).toBeFocused();
+    await expect(mainWindow(page)).toHaveAccessibleName(caption);
+    await expect(mainWindow(page)).toHaveAccessibleDescription('こちらを向いたムニョロ');
+});
+
+test('each box is described by its text', async ({ page }) => {
+    // Seed 80: the first scolding brings the scold message.
+    await openGame(page, { seed: 80 });
+    await click(page, 'start_b');
+    await idle(page);
+    await click(page, 'sikaru_b');
+    const box = page.getByRole('dialog', { name: title });
+    await expect(box).toHaveAccessibleDescription('ムニョロのほっぺに涙がボロボロこぼれた');
+});
+
+test('the end page is a main landmark with a heading', async ({ page }) => {
+    await openGame(page, { seed: 1 });
+    await page.locator('#close').click();
+    await expect(page.getByRole('main')).toHaveCount(1);
+    await expect(page.getByRole('main').getByRole('heading', { level: 1 })).toHaveText('ぱにゅらは終了しました。');
+    await expect(page.getByRole('main').getByRole('link')).toHaveText('もう一度はじめる');
 });

@@ -23,7 +23,7 @@ async function reach(page, state) {
 test('the buttons lie where the control table puts them, in the designed font', async ({ page }) => {
     await openGame(page, { seed: 1 });
     const start = page.locator('#start_b');
-    await expect(start).toHaveCSS('font-family', /^"ＭＳ Ｐゴシック", "?IPAPGothic"?,/);
+    await expect(start).toHaveCSS('font-family', /^"ＭＳ Ｐゴシック", "Ume P Gothic", "?IPAPGothic"?,/);
     await expect(start).toHaveCSS('font-size', '15px');
     await expect(start).toHaveCSS('font-weight', '700');
     const client = await page.locator('#client').boundingBox();

@@ -257,35 +257,27 @@ export async function expectPicture(page, name, what = name) {
     await expectCanvasEquals(page, readerPixels(pictureFile(name)), what);
 }
 
+// The stamp's mask, from the data the program is built with: the pixels the
+// Windows program draws under Wine, '#' for ink.
+export function stampMask() {
+    const source = readFileSync(path.join(root, 'src/pictures/stamp_mask.inc'), 'utf8');
+    const rows = [...source.slice(source.indexOf('rows[]')).matchAll(/"([#.]+)"/g)].map((m) => m[1]);
+    return { width: rows[0].length, height: rows.length, rows };
+}
+
 // The picture as the reader decodes it, with the stamp "コラ！" at the top
-// left: black text on an opaque white box the height of 8-point text, and
-// every other pixel unchanged.
+// left: the mask's ink black on an opaque white box, every other pixel unchanged.
+export function stampedPixels(reference) {
+    const mask = stampMask();
+    const rgb = Buffer.from(reference.rgb);
+    for (let y = 0; y < Math.min(mask.height, reference.height); ++y)
+        for (let x = 0; x < Math.min(mask.width, reference.width); ++x)
+            rgb.fill(mask.rows[y][x] === '#' ? 0 : 255, (y * reference.width + x) * 3, (y * reference.width + x) * 3 + 3);
+    return { width: reference.width, height: reference.height, rgb };
+}
+
 export async function expectStamped(page, reference, what) {
-    const canvas = await canvasPixels(page);
-    expect({ width: canvas.width, height: canvas.height }, `${what}: canvas size`)
-        .toEqual({ width: reference.width, height: reference.height });
-    const { box } = differences(canvas, reference);
-    expect(box, `${what}: a stamp`).not.toBeNull();
-    expect({ left: box.left, top: box.top }, `${what}: stamp at the top left`).toEqual({ left: 0, top: 0 });
-    expect(box.bottom, `${what}: stamp height`).toBeGreaterThanOrEqual(9);
-    expect(box.bottom, `${what}: stamp height`).toBeLessThanOrEqual(16);
-    expect(box.right, `${what}: stamp width`).toBeGreaterThanOrEqual(20);
-    expect(box.right, `${what}: stamp width`).toBeLessThanOrEqual(60);
-    let black = 0;
-    let white = 0;
-    const other = new Set();
-    for (let y = box.top; y < box.bottom; ++y) {
-        for (let x = box.left; x < box.right; ++x) {
-            const i = (y * canvas.width + x) * 4;
-            const [r, g, b] = canvas.rgba.subarray(i, i + 3);
-            if (r === 0 && g === 0 && b === 0) ++black;
-            else if (r === 255 && g === 255 && b === 255) ++white;
-            else other.add(`${r},${g},${b}`);
-        }
-    }
-    expect([...other], `${what}: colours in the stamp box other than black and white`).toEqual([]);
-    expect(black, `${what}: black text pixels`).toBeGreaterThan(15);
-    expect(white, `${what}: white box pixels`).toBeGreaterThan(black);
+    await expectCanvasEquals(page, stampedPixels(reference), `${what} with the stamp`);
 }
 
 // Holds the page's first request of one picture until released.

@@ -4,6 +4,7 @@
 #include "form.h"
 #include "picture_file.h"
 #include "push_button_row.h"
+#include "stamp_mask.h"
 #include "start_picture.h"
 #include "titles.h"
 #include "window_testing.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <string>
 
 using namespace panyura;
 using namespace panyura::window;
@@ -622,4 +624,68 @@ TEST_CASE("the stamp goes into the picture's top-left corner in the window-text 
         CHECK(capture.at(box.right - 1, box.bottom - 1) == plain);
         CHECK(capture.at(box.right / 2, box.bottom / 2) == plain);
     }
+}
+
+// The browser draws the stamp from a mask of these very pixels. On a mismatch
+// the test writes the mask it saw as stamp_mask.inc in its working folder, to
+// replace src/pictures/stamp_mask.inc once the new pixels are looked at.
+TEST_CASE("the stamp's ink is the committed mask")
+{
+    const int dpi = screenDpi();
+    const int pixels = MulDiv(play::scoldStampPoints, dpi, 72);
+    const pictures::StampMask* mask = pictures::stampMask(play::scoldStamp, pixels);
+    if (!mask) {
+        MESSAGE("no mask of the stamp at " << dpi << " pixels per inch");
+        return;
+    }
+    // A picture of the box's own size, so that the capture shows its pixels one to one.
+    PictureFiles files;
+    files.add(L"window_test_plain", 300, 300, 0x3C7DB0);
+    ShownForm shown;
+    TForm1& form = shown.form();
+    REQUIRE(form.layout().pictureBox.left == 0);
+    REQUIRE(form.layout().pictureBox.top == 0);
+    REQUIRE(form.layout().pictureBox.right == 300);
+    REQUIRE(form.layout().pictureBox.bottom == 300);
+    form.showPicture(L"window_test_plain");
+    form.stamp(play::scoldStamp, play::scoldStampPoints);
+    const Capture capture = captureClient(shown.handle());
+    const COLORREF plain = RGB(0x3C, 0x7D, 0xB0), ink = GetSysColor(COLOR_WINDOWTEXT);
+
+    // The box is every pixel the stamp changed: a rectangle at the top left.
+    int width = 0, height = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (capture.at(x, y) != plain) {
+                width = std::max(width, x + 1);
+                height = std::max(height, y + 1);
+            }
+    std::vector<std::string> rows;
+    bool onlyInkAndWhite = true;
+    for (int y = 0; y < height; ++y) {
+        std::string row;
+        for (int x = 0; x < width; ++x) {
+            const COLORREF c = capture.at(x, y);
+            onlyInkAndWhite = onlyInkAndWhite && (c == ink || c == RGB(255, 255, 255));
+            row += c == ink ? '#' : '.';
+        }
+        rows.push_back(row);
+    }
+    CHECK(onlyInkAndWhite);
+    const std::vector<std::string> expected(mask->rows.begin(), mask->rows.end());
+    CHECK(width == mask->width);
+    CHECK(height == mask->height);
+    if (rows == expected) return;
+
+    std::string inc =
+        "// Written by the window tests under Wine (test_window, \"the stamp's ink is the committed mask\"); "
+        "do not edit.\nnamespace stamp_mask_data {\ninline constexpr std::wstring_view text = L\"コラ！\";\n"
+        "inline constexpr int pixels = " +
+        std::to_string(pixels) + ";\ninline constexpr std::string_view rows[] = {\n";
+    for (const std::string& row : rows) inc += "    \"" + row + "\",\n";
+    inc += "};\n}  // namespace stamp_mask_data\n";
+    const win32::KernelHandle out(CreateFileW(L"stamp_mask.inc", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    DWORD written = 0;
+    if (out) WriteFile(out.get(), inc.data(), static_cast<DWORD>(inc.size()), &written, nullptr);
+    FAIL("the stamp differs from src/pictures/stamp_mask.inc; the pixels seen are in stamp_mask.inc here");
 }

@@ -1,0 +1,54 @@
+// Every caption fits its control, unclipped, in each Japanese face a browser
+// may fall back to when the designed one is missing: the one Wine maps it to,
+// the two that Debian and many phones carry, and the platform's default.
+import { test, expect } from '@playwright/test';
+import { openGame } from './panyura.mjs';
+
+const faces = [
+    { family: '"Ume P Gothic"', shows: /^Ume P Gothic/ },
+    { family: '"IPAPGothic"', shows: /^IPAPGothic$/ },
+    { family: '"Noto Sans CJK JP"', shows: /^Noto Sans CJK JP/ },
+    { family: 'sans-serif', shows: /./ },
+];
+
+// The face the browser really draws an element's text in.
+async function drawnFace(page, selector) {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('DOM.enable');
+    await cdp.send('CSS.enable');
+    const { root } = await cdp.send('DOM.getDocument');
+    const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector });
+    const { fonts } = await cdp.send('CSS.getPlatformFontsForNode', { nodeId });
+    await cdp.detach();
+    return fonts.map((f) => f.familyName);
+}
+
+for (const face of faces) {
+    test(`every caption fits its control in ${face.family}`, async ({ page }) => {
+        // The page's own font list, down to this one face.
+        await page.route('**/panyura.css', async (route) => {
+            const response = await route.fetch();
+            const sheet = (await response.text()).replace(/--font: [^;]*;/, `--font: ${face.family};`);
+            await route.fulfill({ response, body: sheet });
+        });
+        await openGame(page, { seed: 1 });
+        expect(await drawnFace(page, '#start_b span'), 'the face drawn').toEqual([expect.stringMatching(face.shows)]);
+        const fits = await page.evaluate(() => {
+            const results = [];
+            for (const button of document.querySelectorAll('#client button')) {
+                const hidden = button.hidden;
+                button.hidden = false;
+                const b = button.getBoundingClientRect(), t = button.firstChild.getBoundingClientRect();
+                results.push({ control: button.id, inside: t.left >= b.left && t.right <= b.right && t.top >= b.top &&
+                    t.bottom <= b.bottom, text: [t.width, t.height], box: [b.width, b.height] });
+                button.hidden = hidden;
+            }
+            const caption = document.querySelector('#window > .caption > span');
+            results.push({ control: 'caption', inside: caption.scrollWidth <= caption.clientWidth &&
+                caption.scrollHeight <= caption.parentElement.clientHeight, text: [caption.scrollWidth, caption.scrollHeight],
+            box: [caption.clientWidth, caption.parentElement.clientHeight] });
+            return results;
+        });
+        for (const f of fits) expect(f.inside, `${f.control}: text ${f.text} in ${f.box}`).toBe(true);
+    });
+}
