@@ -1,9 +1,10 @@
 #pragma once
 // A picture as the window draws it: a device-independent bitmap in memory.
+#include "user_error.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,15 +41,10 @@ struct Picture {
     std::size_t stride() const { return static_cast<std::size_t>(rowStride(width, bitsPerPixel)); }
 };
 
-// A picture that cannot be loaded. text() is the exact text the error box shows
-// (before its full stop is added).
-class PictureError : public std::runtime_error {
+// A picture that cannot be loaded, with the exact text the error box shows.
+class PictureError : public text::UserError {
 public:
-    explicit PictureError(std::wstring text) : std::runtime_error("picture error"), text_(std::move(text)) {}
-    const std::wstring& text() const noexcept { return text_; }
-
-private:
-    std::wstring text_;
+    explicit PictureError(std::wstring text) : UserError(std::move(text), "picture error") {}
 };
 
 // The texts of the failures, exactly as the error box shows them.

@@ -1,5 +1,11 @@
 #include "form_definition.h"
 
+#include "text.h"
+#include "user_error.h"
+
+#include <exception>
+#include <new>
+
 namespace panyura::play {
 
 const ButtonDefinition& definition(Button b)
@@ -27,6 +33,21 @@ std::wstring withFullStop(std::wstring_view text)
     std::wstring shown(text);
     if (!shown.empty() && shown.back() > L'.') shown += L'.';
     return shown;
+}
+
+std::wstring errorBoxText()
+{
+    try {
+        throw;
+    } catch (const text::UserError& error) {
+        return withFullStop(error.text());
+    } catch (const std::bad_alloc&) {
+        return outOfMemoryErrorText;
+    } catch (const std::exception& error) {
+        return withFullStop(text::fromUtf8(error.what()));
+    } catch (...) {
+        return withFullStop(unknownErrorText);
+    }
 }
 
 }  // namespace panyura::play

@@ -52,6 +52,15 @@ inline constexpr Rect designedPictureBox{0, 0, 300, 300};
 // The fonts are designed for 96 pixels per inch, where the text "0" in the
 // form's font is 12 pixels high; the scaling rule compares against these.
 inline constexpr int designedDpi = 96;
+
+// The pixel height of a font of `points` at `dpi` pixels per inch, rounded as
+// the system's MulDiv rounds, half away from zero: 8 points are 11 pixels at
+// 96 pixels per inch, 13 at 120.
+constexpr int pointsToPixels(int points, int dpi)
+{
+    const long long product = static_cast<long long>(points) * dpi;
+    return static_cast<int>((product >= 0 ? product + 36 : product - 36) / 72);
+}
 inline constexpr int designedTextHeight = 12;
 inline constexpr int designedFormFontHeight = -12;  // negative: character height without internal leading
 inline constexpr int designedButtonFontHeight = -15;
@@ -88,8 +97,18 @@ inline constexpr std::wstring_view okCaption = L"OK";
 // The error box's text for an error that carries no text of its own.
 inline constexpr std::wstring_view unknownErrorText = L"不明なエラーが発生しました";
 
+// The error box's text when there is no memory, not even for building the
+// text of the error: ready as it is shown, so that showing it needs none.
+inline constexpr const wchar_t* outOfMemoryErrorText = L"メモリが足りません.";
+
 // The text as the error box shows it: a full stop is appended when the text
 // is not empty and its last character has a higher code than '.'.
 std::wstring withFullStop(std::wstring_view text);
+
+// The error box's text, full stop included, for the exception being handled:
+// the text a UserError carries, outOfMemoryErrorText for std::bad_alloc, the
+// message of any other standard exception, or unknownErrorText. Call it only
+// from a catch block; it throws only when there is no memory for the text.
+std::wstring errorBoxText();
 
 }  // namespace panyura::play

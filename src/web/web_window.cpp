@@ -42,12 +42,6 @@ std::uint64_t rgbaBytes(std::int64_t width, std::int64_t height)
     return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
 }
 
-constexpr int pointsToPixels(int points)
-{
-    // MulDiv(points, 96, 72), rounded as MulDiv rounds.
-    return (points * play::designedDpi + 36) / 72;
-}
-
 }  // namespace
 
 WebWindow::WebWindow()
@@ -129,7 +123,7 @@ void WebWindow::showPicture(std::wstring_view pictureName)
 // device, whatever its fonts and its text smoothing.
 void WebWindow::stamp(std::wstring_view text, int points)
 {
-    const pictures::StampMask* mask = pictures::stampMask(text, pointsToPixels(points));
+    const pictures::StampMask* mask = pictures::stampMask(text, play::pointsToPixels(points, play::designedDpi));
     if (width_ == 0 || height_ == 0 || !mask) return;
     const pictures::Colour ink = inTable(colours_, 0, 0, 0);
     const pictures::Colour paper = inTable(colours_, 255, 255, 255);
@@ -195,9 +189,9 @@ void WebWindow::click(play::PlayCycle& cycle, Button b)
     paint();
     try {
         cycle.click(b);
-    } catch (const pictures::PictureError& error) {
+    } catch (...) {
         if (closed_) return;
-        modal(page::errorBox, text::utf8(play::withFullStop(error.text())));
+        modal(page::errorBox, text::utf8(play::errorBoxText()));
     }
     if (!closed_) page::announce(description_);
 }

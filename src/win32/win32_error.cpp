@@ -19,7 +19,7 @@ std::wstring win32ErrorText(DWORD code)
     return text;
 }
 
-Win32Error::Win32Error(DWORD code) : std::runtime_error("Win32 error"), code_(code), text_(win32ErrorText(code)) {}
+Win32Error::Win32Error(DWORD code) : UserError(win32ErrorText(code), "Win32 error"), code_(code) {}
 
 void throwLastError() { throw Win32Error(GetLastError()); }
 

@@ -5,13 +5,13 @@
 
 #include <windows.h>
 
-#include <string>
 #include <string_view>
 
 namespace panyura::window {
 
 using play::withFullStop;
 
+// Shows the error box with this text and the full stop rule.
 void showErrorBox(HWND owner, std::wstring_view text);
 
 // Shows the error box for the exception being handled. Call it only from a

@@ -36,7 +36,7 @@ std::wstring chooseFontFace()
     return gui.lfFaceName;
 }
 
-win32::Font createFont(std::wstring_view face, int height, int weight)
+LOGFONTW fontDescription(std::wstring_view face, int height, int weight, BYTE quality)
 {
     LOGFONTW font{};
     font.lfHeight = height;
@@ -44,9 +44,15 @@ win32::Font createFont(std::wstring_view face, int height, int weight)
     font.lfCharSet = SHIFTJIS_CHARSET;
     font.lfOutPrecision = OUT_DEFAULT_PRECIS;
     font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    font.lfQuality = DEFAULT_QUALITY;
+    font.lfQuality = quality;
     font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
     std::copy_n(face.begin(), std::min<std::size_t>(face.size(), LF_FACESIZE - 1), font.lfFaceName);
+    return font;
+}
+
+win32::Font createFont(std::wstring_view face, int height, int weight)
+{
+    const LOGFONTW font = fontDescription(face, height, weight);
     return win32::Font(CreateFontIndirectW(&font));
 }
 

@@ -20,8 +20,11 @@ bool isFontInstalled(std::wstring_view face);
 // the default GUI font. The window and the stamp both use what this returns.
 std::wstring chooseFontFace();
 
-// A Shift-JIS font of that face; height as for LOGFONT (negative: character
-// height without internal leading).
+// A Shift-JIS font of that face, as CreateFontIndirectW takes it; height as
+// for LOGFONT (negative: character height without internal leading).
+LOGFONTW fontDescription(std::wstring_view face, int height, int weight, BYTE quality = DEFAULT_QUALITY);
+
+// The font fontDescription describes.
 win32::Font createFont(std::wstring_view face, int height, int weight);
 
 // The height of the text "0" in that font on the screen.

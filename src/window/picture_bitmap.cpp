@@ -1,5 +1,6 @@
 #include "picture_bitmap.h"
 
+#include "fonts.h"
 #include "win32_error.h"
 
 #include <algorithm>
@@ -93,19 +94,9 @@ const BITMAPINFO* PictureBitmap::info() const
 
 LOGFONTW stampFont(int points, int dpi, std::wstring_view faceName)
 {
-    LOGFONTW font{};
-    font.lfHeight = -MulDiv(points, dpi, 72);
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = SHIFTJIS_CHARSET;
-    font.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     // Crisp glyphs as the small bitmap faces draw them; smoothing would also
     // mix colours a picture with a colour table does not have.
-    font.lfQuality = NONANTIALIASED_QUALITY;
-    font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    const std::size_t length = std::min<std::size_t>(faceName.size(), LF_FACESIZE - 1);
-    std::copy_n(faceName.data(), length, font.lfFaceName);
-    return font;
+    return window::fontDescription(faceName, -play::pointsToPixels(points, dpi), FW_NORMAL, NONANTIALIASED_QUALITY);
 }
 
 void stamp(PictureBitmap& bitmap, std::wstring_view text, int points, int dpi, std::wstring_view faceName,

@@ -45,7 +45,7 @@ private:
 };
 
 // The font of the stamp: regular weight, Shift-JIS character set, height
-// -MulDiv(points, dpi, 72) (8 points are 11 pixels at 96 dpi), no smoothing.
+// -pointsToPixels(points, dpi) (8 points are 11 pixels at 96 dpi), no smoothing.
 LOGFONTW stampFont(int points, int dpi, std::wstring_view faceName);
 
 // The text of a GDI call on a picture that failed with this code: the Win32

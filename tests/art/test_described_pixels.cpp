@@ -77,6 +77,7 @@ TEST_CASE("start picture: every described region has its colours")
         {"left lobe", 42, 48, 6, 21, {light_grey, black, beige}},
         {"right lobe left of the object", 44, 49, 15, 30, {light_grey, black, beige}},
         {"pink object", 42, 48, 31, 39, {pink, dark_red, black, beige, light_grey}},
+        {"pink object above the right lobe", 42, 43, 31, 33, {pink, dark_red, black, beige}},
         {"right lobe under the object", 49, 49, 31, 33, {light_grey, black}},
     };
     // clang-format on

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Screenshots of the button row in each look, taken from a private Xvfb, and
+# Screenshots of the button row in each look, taken from an Xvfb display, and
 # a check that the screen shows exactly what the buttons render.
 #
 #   screenshots.sh WINE_RUN PREFIX SHOWCASE_EXE OUT_FOLDER
@@ -10,14 +10,21 @@ wine_run=$1 prefix=$2 showcase=$3 out=$4
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-fifo=$(mktemp -u)
-mkfifo "$fifo"
-Xvfb -displayfd 7 -screen 0 1024x768x24 -nolisten tcp 7>"$fifo" >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 20 display <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
-rm -f "$fifo"
-export DISPLAY=:$display
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null' EXIT
+# The test session's display when there is one (the runs are serialised, so
+# nothing else is on it), else one of our own.
+if [ -n "${PANYURA_WINE_SESSION-}" ] && read -r pid display 2>/dev/null <"$PANYURA_WINE_SESSION" &&
+  kill -0 "$pid" 2>/dev/null; then
+  export DISPLAY=$display
+else
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 7 -screen 0 1024x768x24 -nolisten tcp 7>"$fifo" >/dev/null 2>&1 &
+  xvfb=$!
+  read -r -t 20 display <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
+  rm -f "$fifo"
+  export DISPLAY=:$display
+  trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null' EXIT
+fi
 
 status=0
 for look in normal focused pressed inactive scolded; do

@@ -82,12 +82,13 @@ std::string visibleButtons(const ProgramWindow& program)
     return out.empty() ? "none" : out;
 }
 
-// Clicks the buttons in turn as automation does, each handler run to its end.
+// Clicks the buttons in turn as automation does, each handler run to its end:
+// it runs inside the dispatch of the click, so emptying the queue is enough.
 void clickInTurn(const ProgramWindow& program, const std::vector<Button>& buttons)
 {
     for (Button b : buttons) {
         PostMessageW(program.button(b), BM_CLICK, 0, 0);
-        pump(400);
+        pump(0);
     }
 }
 

@@ -114,12 +114,15 @@ class Session:
         self.env.setdefault("WINEDEBUG", "-all")
         self.env["WINEDLLOVERRIDES"] = "mscoree,mshtml="
 
-        # The launcher makes the prefix if needed; then the settings go in.
+        # The launcher makes the prefix if needed; then the settings go in. That
+        # shows no window, so it may run on the test session's display, where the
+        # launcher needs to start no display and no Wine server of its own.
         reg = os.path.join(self.work, "e2e.reg")
         with open(reg, "w", encoding="ascii") as f:
             f.write(REGISTRY)
+        setup_env = {k: v for k, v in self.env.items() if k != "DISPLAY"}
         subprocess.run([self.args.wine_run, "--prefix", self.args.prefix, "regedit", "/S", windows_path(reg)],
-                       env=self.env, check=True, timeout=120)
+                       env=setup_env, check=True, timeout=120)
         # From here on the prefix is ours, as the launcher's own runs hold it.
         self.lock = open(os.path.abspath(self.args.prefix) + ".lock", "w")
         fcntl.flock(self.lock, fcntl.LOCK_EX)
@@ -156,6 +159,11 @@ class Session:
 
     def state(self):
         return self.ask("state")
+
+    def settled_state(self):
+        """The state once the program's handler is back in a message loop, with any box it opened up."""
+        check(self.ask("settle")["settled"], "the program answers a message")
+        return self.state()
 
     def wait_for(self, what, predicate, timeout=8.0):
         deadline = time.time() + timeout
@@ -198,8 +206,9 @@ class Session:
         self.xdotool("search", "--name", "^panyura - Wine desktop$", "windowfocus", "--sync")
 
     def screenshot(self, name):
-        # Wine hands its pixels to X once the program is idle.
-        time.sleep(0.25)
+        # Wine hands a window's pixels to X when its thread goes idle, which it
+        # does as soon as it is back in a message loop with nothing to do.
+        self.ask("settle")
         self.shots += 1
         path = os.path.join(self.work, f"{self.shots:02d}-{name}.png")
         subprocess.run(["/usr/bin/import", "-window", "root", path], env=self.env, check=True, timeout=20)
@@ -317,8 +326,7 @@ def play(session, args):
             session.click(*centre(button(state, SIKARU)["rect"]))
             state = session.wait_for("scolded: the two answers",
                                      lambda s: visible_ids(s) == [YAMERU, YASA])
-            time.sleep(0.3)  # the scold message, when it comes, opens right after the buttons change
-            state = session.state()
+            state = session.settled_state()  # the scold message, when it comes, opens after the buttons change
             if state["boxes"]:
                 box = state["boxes"][0]
                 check(box["caption"] == "ぱにゅら", "the scold message's caption")
@@ -389,8 +397,7 @@ def keyboard(session, args):
         session.wait_for("Tab: the scold button has the focus", focused(SIKARU))
         session.key("Return")
         state = session.wait_for("scolded", lambda s: visible_ids(s) == [YAMERU, YASA])
-        time.sleep(0.3)
-        if session.state()["boxes"]:
+        if session.settled_state()["boxes"]:
             session.key("Return")
             session.wait_for("the message dismissed by Enter; 何もしない has the focus", focused(YAMERU))
         else:

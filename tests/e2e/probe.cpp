@@ -4,6 +4,8 @@
 //   state                      the windows, buttons and boxes of the program
 //   restore, minimize          the task-bar button's commands, sent to the owner window
 //   close                      asks the main window to close (WM_CLOSE)
+//   settle                     returns once every main window's thread is in a message loop
+//                              again: a handler that opens a box has opened it
 //   launch SHOW PATH           starts PATH with that show request (STARTUPINFO)
 //   wait                       waits for the launched program and gives its exit code
 // End of input ends the probe.
@@ -149,6 +151,11 @@ int main()
         } else if (command == "close") {
             if (HWND form = FindWindowW(L"TForm1", nullptr)) PostMessageW(form, WM_CLOSE, 0, 0);
             std::cout << "{}" << std::endl;
+        } else if (command == "settle") {
+            bool settled = false;
+            for (HWND w : test_support::topLevelWindows())
+                if (classOf(w) == L"TForm1") settled = test_support::settle(w);
+            std::cout << "{\"settled\":" << json(settled) << "}" << std::endl;
         } else if (command.rfind("launch ", 0) == 0) {
             const std::size_t space = command.find(' ', 7);
             const int show = std::stoi(command.substr(7, space - 7));

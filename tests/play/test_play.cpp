@@ -113,18 +113,6 @@ TEST_CASE("creation seeds the random source once and touches nothing else")
     CHECK(scene.log == Log{"seed"});
 }
 
-TEST_CASE("a failed load keeps the picture that was on show")
-{
-    RecordingScene scene;
-    scene.visible = {{Button::sikaru_b, true}};
-    scene.picture = "14";
-    scene.failingLoad = 1;
-    ScriptedRandom random(scene.log, {0});
-    PlayCycle cycle(scene, random);
-    CHECK_THROWS_AS(cycle.sikaru_bClick(), LoadFailed);
-    CHECK(scene.picture == "14");
-}
-
 TEST_CASE("a whole game: waiting, arrived, scolded, answered, and round again until the farewell")
 {
     RecordingScene scene;

@@ -78,8 +78,8 @@ class Game:
         self.state = self.session.wait_for("scolded, or an error box",
                                            lambda s: a_box(s) or visible_ids(s) == [YAMERU, YASA])
         if not self.state["boxes"]:
-            time.sleep(0.3)  # the scold message, when it comes, opens right after the buttons change
-            self.state = self.session.state()
+            # The scold message, when it comes, opens after the buttons change.
+            self.state = self.session.settled_state()
         if self.state["boxes"]:
             box = self.state["boxes"][0]
             if box["icon"]:
@@ -304,7 +304,8 @@ def two_copies(session, args):
     check(ids(of(forms, front["pid"])) == [SIKARU], "the first copy is still where it was")
     session.click(x, y)
     forms = wait_forms("the other copy scolded", lambda fs: ids(of(fs, back["pid"])) == [YAMERU, YASA])
-    time.sleep(0.3)  # the scold message, when it comes, opens right after the buttons change
+    # The scold message, when it comes, opens after the buttons change.
+    check(ask(f"settle {back['pid']}")["settled"], "the other copy answers a message")
     if of(ask("forms")["forms"], back["pid"])["boxes"]:
         session.key("Return")
         forms = wait_forms("the scold message dismissed", lambda fs: not of(fs, back["pid"])["boxes"])

@@ -3,6 +3,7 @@
 //   forms          every main window: its process, place, whether it is the
 //                  foreground window, its visible buttons, and the boxes of its process
 //   activate PID   brings that process's main window to the foreground
+//   settle PID     returns once that main window's thread is in a message loop again
 // End of input ends the probe.
 #include "window_probe.h"
 
@@ -66,11 +67,11 @@ std::string forms()
     return "{\"forms\":[" + out + "]}";
 }
 
-bool activate(DWORD process)
+HWND formOf(DWORD process)
 {
     for (HWND form : topLevelWindows())
-        if (classOf(form) == L"TForm1" && processOf(form) == process) return SetForegroundWindow(form) != 0;
-    return false;
+        if (classOf(form) == L"TForm1" && processOf(form) == process) return form;
+    return nullptr;
 }
 
 }  // namespace
@@ -83,8 +84,11 @@ int main()
         if (command == "forms") {
             std::cout << forms() << std::endl;
         } else if (command.rfind("activate ", 0) == 0) {
-            const bool ok = activate(static_cast<DWORD>(std::stoul(command.substr(9))));
-            std::cout << "{\"activated\":" << (ok ? "true" : "false") << "}" << std::endl;
+            HWND form = formOf(static_cast<DWORD>(std::stoul(command.substr(9))));
+            std::cout << "{\"activated\":" << json(form && SetForegroundWindow(form)) << "}" << std::endl;
+        } else if (command.rfind("settle ", 0) == 0) {
+            const bool ok = test_support::settle(formOf(static_cast<DWORD>(std::stoul(command.substr(7)))));
+            std::cout << "{\"settled\":" << json(ok) << "}" << std::endl;
         } else {
             std::cout << "{\"error\":\"unknown command\"}" << std::endl;
         }

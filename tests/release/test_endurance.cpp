@@ -1,8 +1,10 @@
-// Thousands of games in one process through the real main window: every
+// A thousand games in one process through the real main window: every
 // picture loaded, replaced and released, every box opened and closed, and
 // after each farewell a new window. Nothing may pile up: GDI objects, user
-// objects and private memory stay flat after the first games.
-#include "box_hook.h"
+// objects and private memory stay flat after the first games. Private memory
+// does not move by a page here, so 256 KiB over 990 games catches a leak of
+// 256 bytes a game; any object lost in a farewell (about 200 of them) or in
+// a scold message (about 140) shows too.
 #include "form.h"
 #include "play.h"
 #include "text.h"
@@ -18,12 +20,12 @@
 
 using namespace panyura;
 using play::Button;
-using release_testing::BoxHook;
+using window_testing::BoxWatcher;
 using window_testing::ShownForm;
 
 namespace {
 
-constexpr int games = 2000;
+constexpr int games = 1000;
 constexpr int baselineGame = 10;
 
 struct Resources {
@@ -127,11 +129,11 @@ void click(ShownForm& game, Button b)
 
 }  // namespace
 
-TEST_CASE("2,000 games in one process leave GDI objects, user objects and private memory flat")
+TEST_CASE("1,000 games in one process leave GDI objects, user objects and private memory flat")
 {
     std::printf("%s\n", guiResourcesAvailable() ? "objects from GetGuiResources"
                                                 : "objects counted in the handle tables (no GetGuiResources here)");
-    BoxHook boxes;
+    BoxWatcher boxes;
     auto game = newGame();
     Resources baseline, last;
     int farewells = 0;
@@ -141,7 +143,7 @@ TEST_CASE("2,000 games in one process leave GDI objects, user objects and privat
         click(*game, Button::start_b);
         REQUIRE(visibleButtons(*game) == std::vector{Button::sikaru_b});
         // Measured at the same point of every game: arrived, frame 14 on show.
-        if (n == baselineGame || n % 1000 == 0) {
+        if (n == baselineGame || n % 500 == 0) {
             last = measure();
             if (n == baselineGame) baseline = last;
             print(("game " + std::to_string(n)).c_str(), last);
@@ -180,5 +182,5 @@ TEST_CASE("2,000 games in one process leave GDI objects, user objects and privat
 
     CHECK(last.gdiObjects - baseline.gdiObjects <= 2);
     CHECK(last.userObjects - baseline.userObjects <= 2);
-    CHECK(last.privateBytes - baseline.privateBytes <= 1 << 20);
+    CHECK(last.privateBytes - baseline.privateBytes <= 256 << 10);
 }

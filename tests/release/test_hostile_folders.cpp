@@ -6,8 +6,7 @@
 //
 // This test program has a folder cg of its own beside it, which it rebuilds
 // from the shipped pictures (copied to "pictures" beside it) and rewrites row
-// by row. Boxes are read and dismissed by a CBT hook.
-#include "box_hook.h"
+// by row. Boxes are read and dismissed as they come.
 #include "form.h"
 #include "play.h"
 #include "text.h"
@@ -29,7 +28,7 @@
 
 using namespace panyura;
 using play::Button;
-using release_testing::BoxHook;
+using window_testing::BoxWatcher;
 using window_testing::Capture;
 using window_testing::captureClient;
 using window_testing::ShownForm;
@@ -357,17 +356,17 @@ bool showsKind(Shows shows, const Capture& c, const RECT& box)
 struct Row {
     const Kind& kind;
     const std::wstring& name;
-    BoxHook& boxes;
+    BoxWatcher& boxes;
 };
 
 // The error box of this row: the error icon, the title, the exact text.
 bool errorBoxCame(Row& row, HWND form)
 {
     const auto& box = row.boxes.last();
-    if (!box || !box->errorIcon) return false;
+    if (!box || !box->errorIcon()) return false;
     CHECK(box->caption == L"ぱにゅら");
     CHECK(box->owner == form);
-    CHECK(utf8(box->text) == utf8(row.kind.text(row.name)));
+    CHECK(utf8(box->text()) == utf8(row.kind.text(row.name)));
     return true;
 }
 
@@ -465,7 +464,7 @@ void laughRow(Row& row)
             if (game.alive())
                 CHECK(game.visible() == waiting);
             else
-                CHECK(row.boxes.last()->text == play::farewellMessage);
+                CHECK(row.boxes.last()->text() == play::farewellMessage);
             return;
         }
         if (row.kind.shows != Shows::error && showsKind(row.kind.shows, game.capture(), game.box())) return;
@@ -517,7 +516,7 @@ TEST_CASE("hostile picture folders: every kind of broken file in place of each o
     fs::create_directory(cg);
     for (const std::wstring& name : pictureNames()) fs::copy_file(originals() / (name + L".bmp"), pictureFile(name));
 
-    BoxHook boxes;
+    BoxWatcher boxes;
     Holder holder;
     const std::vector<std::wstring> names = pictureNames();
     std::printf("%-34s rows  as expected  peak working set\n", "kind");

@@ -62,6 +62,17 @@ inline std::vector<HWND> topLevelWindows()
     return windows;
 }
 
+// Sends the window a message and returns once it has been handled. A thread
+// handles messages sent from another only inside a message loop, so this
+// returns once a handler running there has gone back to one: the event loop,
+// or the loop of a box it opened. False when the window is gone or gave no
+// answer in 10 s.
+inline bool settle(HWND window)
+{
+    DWORD_PTR result = 0;
+    return window && SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result) != 0;
+}
+
 inline std::vector<HWND> childrenOf(HWND parent)
 {
     std::vector<HWND> windows;

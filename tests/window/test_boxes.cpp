@@ -17,8 +17,6 @@ using play::Button;
 
 namespace {
 
-void pressOk(HWND box) { PostMessageW(box, WM_COMMAND, IDOK, 0); }
-
 void clickFromWindow(ShownForm& shown, Button b)
 {
     HWND button = shown.button(b);
@@ -66,6 +64,32 @@ TEST_CASE("a picture that cannot be loaded ends the handler in the error box; th
         for (int x = 0; x < boxRect.right; ++x)
             if (after.at(x, y) != before.at(x, y)) ++changed;
     CHECK(changed == 0);
+}
+
+TEST_CASE("a failed load in the scold handler keeps the picture on show, without its stamp")
+{
+    // A picture of our own on show; this folder's cg holds none of the reactions.
+    const std::wstring folder = programFolder() + L"cg";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    writeBitmap(folder + L"\\window_test_scene.bmp", 3, 2,
+                {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF});
+    ShownForm shown;
+    TForm1& form = shown.form();
+    form.showPicture(L"window_test_scene");
+    form.hide(Button::start_b);
+    form.show(Button::sikaru_b);
+    form.repaintNow();
+    const Capture before = captureClient(shown.handle());
+
+    const BoxSeen box = watchBox([&] { clickFromWindow(shown, Button::sikaru_b); }, pressOk);
+    REQUIRE(box.found);
+    CHECK(box.errorIcon());
+    CHECK(box.text().rfind(L"ﾌｧｲﾙ " + programFolder() + L"\\cg\\", 0) == 0);  // a reaction's picture
+    shown.pump();
+    // The handler ended at the load: the picture as it was, and still only the scold button.
+    const Capture after = captureClient(shown.handle());
+    CHECK(after.pixels == before.pixels);
+    for (Button b : play::allButtons) CHECK(IsWindowVisible(shown.button(b)) == (b == Button::sikaru_b));
 }
 
 TEST_CASE("the error box shows any error's text with the full stop rule")

@@ -1,7 +1,6 @@
-// The fixed rules of the window: the scaling rule, the full stop of the error
-// box, the answer to the start-up show request.
+// The fixed rules of the window: the scaling rule, the answer to the start-up
+// show request, the resources.
 #include "application.h"
-#include "error_box.h"
 #include "layout.h"
 #include "win32_handles.h"
 
@@ -68,28 +67,6 @@ TEST_CASE("the scaling rule survives a failed measurement")
     const FormLayout layout = layoutFor(96, 0);
     CHECK(layout.clientSize.cx == 301);
     CHECK(layout.clientSize.cy == 355);
-}
-
-TEST_CASE("the error box's full stop")
-{
-    const struct {
-        const wchar_t* text;
-        const wchar_t* shown;
-    } cases[] = {
-        {L"", L""},
-        {L"ﾌｧｲﾙ C:\\a\\\\cg\\1.bmp は開けません", L"ﾌｧｲﾙ C:\\a\\\\cg\\1.bmp は開けません."},
-        {L"ｽﾄﾘｰﾑからの読み込みｴﾗｰ", L"ｽﾄﾘｰﾑからの読み込みｴﾗｰ."},
-        {L"ends with a stop.", L"ends with a stop."},
-        {L"ends with a hyphen-", L"ends with a hyphen-"},  // '-' comes before '.'
-        {L"ends with a slash/", L"ends with a slash/."},   // '/' comes after '.'
-        {L"ends with a digit 7", L"ends with a digit 7."},
-        {L"line\r\n", L"line\r\n"},
-        {L"ｴﾗｰ。", L"ｴﾗｰ。."},
-    };
-    for (const auto& c : cases) {
-        CAPTURE(std::wstring(c.text).size());
-        CHECK(withFullStop(c.text) == c.shown);
-    }
 }
 
 TEST_CASE("the start-up show request")

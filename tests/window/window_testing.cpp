@@ -1,6 +1,8 @@
 #include "window_testing.h"
 
+#include <algorithm>
 #include <fstream>
+#include <stdexcept>
 
 namespace window_testing {
 
@@ -106,6 +108,14 @@ std::wstring BoxSeen::text() const
     return {};
 }
 
+bool BoxSeen::errorIcon() const
+{
+    for (const Child& c : children)
+        if (c.className == L"Static" && (c.style & SS_TYPEMASK) == SS_ICON && c.icon == LoadIconW(nullptr, IDI_ERROR))
+            return true;
+    return false;
+}
+
 namespace {
 
 std::wstring textOf(HWND window)
@@ -120,22 +130,6 @@ std::wstring classOf(HWND window)
     wchar_t name[64] = {};
     GetClassNameW(window, name, 64);
     return name;
-}
-
-BOOL CALLBACK findBoxProc(HWND window, LPARAM found) noexcept
-{
-    if (IsWindowVisible(window) && classOf(window) == L"#32770" && textOf(window) == L"ぱにゅら") {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND findBox()
-{
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), findBoxProc, reinterpret_cast<LPARAM>(&found));
-    return found;
 }
 
 BOOL CALLBACK childProc(HWND window, LPARAM seen) noexcept
@@ -155,56 +149,104 @@ BOOL CALLBACK childProc(HWND window, LPARAM seen) noexcept
     return TRUE;
 }
 
-struct Watch {
-    BoxSeen seen;
-    std::function<void(HWND)> dismiss;
-    HWND box = nullptr;
-    int ticksSinceAction = 0;
-};
-Watch* currentWatch = nullptr;
-
-void CALLBACK watchTick(HWND, UINT, UINT_PTR, DWORD) noexcept
+bool contains(const std::vector<HWND>& windows, HWND window)
 {
-    Watch& watch = *currentWatch;
-    if (!watch.box) {
-        HWND box = findBox();
-        if (!box) return;
-        watch.box = box;
-        BoxSeen& seen = watch.seen;
-        seen.found = true;
-        seen.className = classOf(box);
-        seen.caption = textOf(box);
-        seen.style = GetWindowLongW(box, GWL_STYLE);
-        seen.exStyle = GetWindowLongW(box, GWL_EXSTYLE);
-        GetWindowRect(box, &seen.window);
-        GetClientRect(box, &seen.client);
-        seen.owner = GetWindow(box, GW_OWNER);
-        seen.ownerEnabled = seen.owner && IsWindowEnabled(seen.owner);
-        EnumChildWindows(box, childProc, reinterpret_cast<LPARAM>(&seen));
-        watch.dismiss(box);
-        return;
-    }
-    if (!IsWindow(watch.box) || !IsWindowVisible(watch.box)) return;
-    if (++watch.ticksSinceAction == 50) {
-        // The action did not close the box: close it so the test goes on.
-        EndDialog(watch.box, IDCANCEL);
-        PostMessageW(watch.box, WM_COMMAND, IDOK, 0);
-    }
+    return std::find(windows.begin(), windows.end(), window) != windows.end();
 }
+
+bool isBox(HWND window) { return classOf(window) == L"#32770"; }
+
+constexpr UINT_PTR dismissTimer = 0x7E56;
+constexpr UINT_PTR closeLateTimer = 0x7E57;
+
+BoxWatcher* currentWatcher = nullptr;
 
 }  // namespace
 
+void pressOk(HWND box) { PostMessageW(box, WM_COMMAND, IDOK, 0); }
+
+BoxWatcher::BoxWatcher(std::function<void(HWND box)> dismiss) : dismiss_(std::move(dismiss))
+{
+    if (currentWatcher) throw std::logic_error("one box watcher at a time");
+    hook_ = SetWindowsHookExW(WH_CBT, cbtProc, nullptr, GetCurrentThreadId());
+    if (!hook_) throw std::runtime_error("SetWindowsHookExW failed");
+    currentWatcher = this;
+}
+
+BoxWatcher::~BoxWatcher()
+{
+    UnhookWindowsHookEx(hook_);
+    currentWatcher = nullptr;
+}
+
+LRESULT CALLBACK BoxWatcher::cbtProc(int code, WPARAM wParam, LPARAM lParam) noexcept
+{
+    BoxWatcher* watcher = currentWatcher;
+    const auto window = reinterpret_cast<HWND>(wParam);
+    if (watcher && code == HCBT_ACTIVATE && isBox(window) && !contains(watcher->known_, window)) {
+        try {
+            watcher->record(window);
+        } catch (...) {
+            // Out of memory while recording: the box still goes.
+        }
+        // Timers come after the box's paints, inside its own loop.
+        if (watcher->dismiss_)
+            SetTimer(window, dismissTimer, USER_TIMER_MINIMUM, dismissInLoop);
+        else
+            pressOk(window);
+        SetTimer(window, closeLateTimer, 1000, closeLate);
+    } else if (watcher && code == HCBT_DESTROYWND) {
+        std::erase(watcher->known_, window);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void BoxWatcher::record(HWND box)
+{
+    known_.push_back(box);
+    BoxSeen seen;
+    seen.found = true;
+    seen.dismissed = true;
+    seen.handle = box;
+    seen.className = classOf(box);
+    seen.caption = textOf(box);
+    seen.style = GetWindowLongW(box, GWL_STYLE);
+    seen.exStyle = GetWindowLongW(box, GWL_EXSTYLE);
+    GetWindowRect(box, &seen.window);
+    GetClientRect(box, &seen.client);
+    seen.owner = GetWindow(box, GW_OWNER);
+    seen.ownerEnabled = seen.owner && IsWindowEnabled(seen.owner);
+    EnumChildWindows(box, childProc, reinterpret_cast<LPARAM>(&seen));
+    ++counts_[seen.text()];
+    ++total_;
+    last_ = std::move(seen);
+}
+
+void CALLBACK BoxWatcher::dismissInLoop(HWND box, UINT, UINT_PTR timer, DWORD) noexcept
+{
+    KillTimer(box, timer);
+    try {
+        if (currentWatcher) currentWatcher->dismiss_(box);
+    } catch (...) {
+        pressOk(box);
+    }
+}
+
+void CALLBACK BoxWatcher::closeLate(HWND box, UINT, UINT_PTR timer, DWORD) noexcept
+{
+    KillTimer(box, timer);
+    // The action did not close the box: close it so the test goes on.
+    if (currentWatcher && currentWatcher->last_ && currentWatcher->last_->handle == box)
+        currentWatcher->last_->dismissed = false;
+    EndDialog(box, IDCANCEL);
+    pressOk(box);
+}
+
 BoxSeen watchBox(const std::function<void()>& modal, const std::function<void(HWND box)>& dismiss)
 {
-    Watch watch;
-    watch.dismiss = dismiss;
-    currentWatch = &watch;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 20, watchTick);
+    const BoxWatcher watcher(dismiss);
     modal();
-    KillTimer(nullptr, timer);
-    currentWatch = nullptr;
-    watch.seen.dismissed = watch.seen.found && watch.ticksSinceAction < 50;
-    return watch.seen;
+    return watcher.last() ? *watcher.last() : BoxSeen{};
 }
 
 void writeBitmap(const std::wstring& path, int width, int height, const std::vector<std::uint32_t>& rgb)

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +56,8 @@ Capture captureClient(HWND window);
 // A colour of a picture's colour table or pixels as COLORREF.
 COLORREF pixelOf(const panyura::pictures::Picture& picture, int x, int y);  // y from the top
 
-// What a test reads off a box of this thread (a dialog captioned "ぱにゅら").
+// What a test reads off a box of this thread (a dialog, class "#32770"), from
+// inside the box's own loop.
 struct Child {
     std::wstring className;
     std::wstring text;
@@ -67,6 +70,7 @@ struct Child {
 struct BoxSeen {
     bool found = false;
     bool dismissed = false;  // by the test's action, not by the fallback
+    HWND handle = nullptr;
     std::wstring className;
     std::wstring caption;
     LONG style = 0;
@@ -79,12 +83,49 @@ struct BoxSeen {
 
     const Child* child(std::wstring_view className) const;
     std::wstring text() const;  // of the first static without an icon
+    bool errorIcon() const;     // the system's error icon beside the text
 };
 
-// Runs `modal` (which opens a box) and, from a timer inside the box's own
-// loop, records the box and then calls `dismiss` on it. Should the box still
-// be up a second later, it is closed and `dismissed` stays false.
-BoxSeen watchBox(const std::function<void()>& modal, const std::function<void(HWND box)>& dismiss);
+// Presses a box's default button, OK.
+void pressOk(HWND box);
+
+// Watches the boxes of this thread while it lives: a CBT hook records each
+// box as it is first activated, so no box waits for a poll. Without an action
+// the box is then OK'd at once, as thousands of games want; an action is
+// called on the box from its own loop, once that loop has painted what waits.
+// Should a box still be up a second later, it is closed and its `dismissed`
+// stays false. One watcher at a time.
+class BoxWatcher {
+public:
+    explicit BoxWatcher(std::function<void(HWND box)> dismiss = {});
+    ~BoxWatcher();
+    BoxWatcher(const BoxWatcher&) = delete;
+    BoxWatcher& operator=(const BoxWatcher&) = delete;
+
+    // The last box since the last forget(), and how many of each text came.
+    const std::optional<BoxSeen>& last() const { return last_; }
+    void forget() { last_.reset(); }
+    const std::map<std::wstring, int>& counts() const { return counts_; }
+    int total() const { return total_; }
+
+private:
+    static LRESULT CALLBACK cbtProc(int code, WPARAM wParam, LPARAM lParam) noexcept;
+    static void CALLBACK dismissInLoop(HWND box, UINT, UINT_PTR timer, DWORD) noexcept;
+    static void CALLBACK closeLate(HWND box, UINT, UINT_PTR timer, DWORD) noexcept;
+    void record(HWND box);
+
+    std::function<void(HWND)> dismiss_;
+    HHOOK hook_ = nullptr;
+    std::vector<HWND> known_;  // recorded and still there: activated again when a box over them goes
+    std::optional<BoxSeen> last_;
+    std::map<std::wstring, int> counts_;
+    int total_ = 0;
+};
+
+// Runs `modal` (which opens a box) under a BoxWatcher with `dismiss` and
+// gives the box it opened (the last, should it open several); found is false
+// when none came.
+BoxSeen watchBox(const std::function<void()>& modal, const std::function<void(HWND box)>& dismiss = {});
 
 // Writes a 24-bit bitmap file; rows given top first, colours as 0xRRGGBB.
 void writeBitmap(const std::wstring& path, int width, int height, const std::vector<std::uint32_t>& rgb);
