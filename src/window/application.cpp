@@ -74,10 +74,18 @@ Application::Application(HINSTANCE instance)
            GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr);
 }
 
-void Application::describeClass(WNDCLASSEXW& windowClass)
+void Application::setIcon()
 {
+    if (iconSet_) return;
+    iconSet_ = true;
     // One 32 x 32 image; the system scales it where a small icon is needed.
-    windowClass.hIcon = LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(iconResourceId));
+    HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(iconResourceId));
+    if (!icon) return;
+    // The class icon is what the task bar and Alt+Tab fall back on; WM_SETICON
+    // tells the window manager, which read the window's icon when the window
+    // was created, before it had one.
+    SetClassLongPtrW(handle(), GCLP_HICON, reinterpret_cast<LONG_PTR>(icon));
+    SendMessageW(handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
 }
 
 void Application::showMainWindow(int showRequest)
@@ -86,6 +94,7 @@ void Application::showMainWindow(int showRequest)
     if (command == SW_SHOWMINNOACTIVE) {
         // Only the task-bar button appears; restoring it shows the window.
         if (mainWindow_) hiddenByMinimize_ = {mainWindow_};
+        setIcon();  // nothing is painted before the task-bar button is all there is
         ShowWindow(handle(), SW_SHOWMINNOACTIVE);
         return;
     }
@@ -161,6 +170,9 @@ LRESULT Application::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) PostMessageW(window, activateMainWindowMessage, 0, 0);
+        return 0;
+    case mainWindowPaintedMessage:
+        setIcon();
         return 0;
     case activateMainWindowMessage:
         if (GetActiveWindow() == window && !IsIconic(window)) activateMainWindow();

@@ -2,6 +2,9 @@
 // The application object: a hidden, zero-size top-level window titled
 // "ぱにゅら" with the icon. It owns the main window and the program's task-bar
 // button, so minimising and restoring from the task bar act on the whole program.
+// The icon is set once the main window has painted for the first time: what a
+// window's icon costs at its creation (the system's small copy, the display's
+// icon property) then no longer holds up the first picture.
 #include "window.h"
 
 #include <windows.h>
@@ -9,6 +12,9 @@
 #include <vector>
 
 namespace panyura::window {
+
+// Posted by the main window to its owner when its first paint is done.
+inline constexpr UINT mainWindowPaintedMessage = WM_APP + 3;
 
 // The show request the program was started with (STARTUPINFO), or SW_SHOWNORMAL.
 int startupShowRequest();
@@ -48,13 +54,14 @@ public:
 private:
     friend class Window<Application>;
     static constexpr wchar_t className[] = L"PanyuraApplication";
-    static void describeClass(WNDCLASSEXW& windowClass);
     // An error in the owner window's own messages is shown in a box that no window owns.
     static HWND errorBoxOwner(HWND) noexcept { return nullptr; }
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void activateMainWindow();
+    void setIcon();
 
     HWND mainWindow_ = nullptr;
+    bool iconSet_ = false;
     std::vector<HWND> hiddenByMinimize_;  // in the order they were hidden, top first
 };
 

@@ -15,6 +15,11 @@ namespace panyura::window {
 
 namespace {
 
+// Posted to itself after the first paint, once for each hidden button still
+// to be made; between two, the window answers what else has come.
+// (passActivationToBox posts WM_APP + 2 to it.)
+constexpr UINT createHiddenButtonMessage = WM_APP + 4;
+
 // A dialog frame with the system menu and the close box only: no minimise
 // or maximise box, no sizing border.
 constexpr DWORD formStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -91,7 +96,24 @@ TForm1::~TForm1()
     if (handle()) DestroyWindow(handle());
 }
 
-void TForm1::createControls() { buttons_.emplace(handle(), layout_.buttons, buttonFont_.get()); }
+void TForm1::createControls()
+{
+    // The hidden buttons are not seen at the first paint: they are made after it.
+    buttons_.emplace(handle(), layout_.buttons, buttonFont_.get(), PushButtonRow::Hidden::later);
+}
+
+void TForm1::createAllButtons()
+{
+    if (buttons_)
+        while (buttons_->createNext()) {
+        }
+}
+
+HWND TForm1::button(play::Button b)
+{
+    createAllButtons();
+    return buttons_ ? buttons_->button(b) : nullptr;
+}
 
 LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -105,6 +127,9 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_PAINT:
         onPaint();
+        return 0;
+    case createHiddenButtonMessage:
+        if (buttons_ && buttons_->createNext()) PostMessageW(window, createHiddenButtonMessage, 0, 0);
         return 0;
     case WM_PRINTCLIENT:
         paint(reinterpret_cast<HDC>(wParam));
@@ -161,6 +186,13 @@ void TForm1::onPaint()
     if (HDC dc = BeginPaint(handle(), &ps)) {
         paint(dc);
         EndPaint(handle(), &ps);
+    }
+    if (!painted_) {
+        painted_ = true;
+        // The buttons would paint after any posted message: they paint first.
+        RedrawWindow(handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        PostMessageW(GetWindow(handle(), GW_OWNER), mainWindowPaintedMessage, 0, 0);
+        PostMessageW(handle(), createHiddenButtonMessage, 0, 0);
     }
 }
 
@@ -273,11 +305,13 @@ void TForm1::stamp(std::wstring_view text, int points)
 
 void TForm1::show(play::Button b)
 {
+    createAllButtons();
     if (buttons_) buttons_->show(b);
 }
 
 void TForm1::hide(play::Button b)
 {
+    createAllButtons();
     if (buttons_) buttons_->hide(b);
 }
 

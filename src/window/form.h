@@ -26,7 +26,9 @@ public:
     TForm1(HINSTANCE instance, HWND owner, play::RandomSource& random);
     ~TForm1() override;
 
-    HWND button(play::Button b) const { return buttons_ ? buttons_->button(b) : nullptr; }
+    // Makes the buttons not yet made first (they are made after the first
+    // paint). Throws Win32Error when the system cannot create one.
+    HWND button(play::Button b);
     const FormLayout& layout() const { return layout_; }
     const std::wstring& fontFace() const { return fontFace_; }
     HFONT buttonFont() const { return buttonFont_.get(); }
@@ -57,6 +59,7 @@ private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     void createControls();
+    void createAllButtons();
     void onPaint();
     void paint(HDC dc);
     void paintPicture(HDC dc);
@@ -85,6 +88,8 @@ private:
     std::optional<win32::FineTimerPeriod> finePauses_;
     bool skipPauses_ = false;
     bool handlerRunning_ = false;
+    // After the first paint, the owner sets the icon and the hidden buttons are made.
+    bool painted_ = false;
     // Set once the window is whole. A window destroyed while it is being made
     // never ran the event loop, and the quit it would post would end the
     // loop of the error box that reports why, before anyone could read it.

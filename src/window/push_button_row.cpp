@@ -50,17 +50,41 @@ play::Modifiers modifiersHeld() noexcept { return {keyHeld(VK_SHIFT), keyHeld(VK
 // beep for want of an access key. Alt+F4 comes as WM_SYSKEYDOWN and is not touched.
 bool swallowsSysChar(WPARAM character) noexcept { return character != L' '; }
 
+
+bool visibleAtStart(play::Button b) { return b == play::Button::start_b; }
+
+// With Hidden::later, the buttons up to the last one visible at start, so
+// that the later ones still lie above the earlier ones when they are made.
+std::size_t madeAtStart(PushButtonRow::Hidden hidden)
+{
+    if (hidden == PushButtonRow::Hidden::now) return play::buttonDefinitions.size();
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < play::buttonDefinitions.size(); ++i)
+        if (visibleAtStart(play::buttonDefinitions[i].button)) count = i + 1;
+    return count;
+}
+
 }  // namespace
 
-PushButtonRow::PushButtonRow(HWND parent, const Places& places, HFONT font) : parent_(parent)
+PushButtonRow::PushButtonRow(HWND parent, const Places& places, HFONT font, Hidden hidden)
+    : parent_(parent), places_(places), font_(font)
 {
     try {
-        for (const play::ButtonDefinition& definition : play::buttonDefinitions)
-            create(definition, places[index(definition.button)], font);
+        const std::size_t count = madeAtStart(hidden);
+        while (made_ < count) createNext();
     } catch (...) {
         destroyButtons();
         throw;
     }
+}
+
+bool PushButtonRow::createNext()
+{
+    if (made_ == play::buttonDefinitions.size()) return false;
+    // Counted first: a button that failed halfway is not made twice.
+    const play::ButtonDefinition& definition = play::buttonDefinitions[made_++];
+    create(definition, places_[index(definition.button)], font_);
+    return true;
 }
 
 PushButtonRow::~PushButtonRow() { destroyButtons(); }
@@ -69,7 +93,7 @@ void PushButtonRow::create(const play::ButtonDefinition& definition, const RECT&
 {
     const std::size_t i = index(definition.button);
     const std::wstring caption(definition.caption);
-    const bool visible = definition.button == play::Button::start_b;
+    const bool visible = visibleAtStart(definition.button);
     // WS_CLIPSIBLINGS: yasa_b and yameru_b share a pixel column, which must
     // show the upper one.
     HWND button = CreateWindowExW(0, L"BUTTON", caption.c_str(),

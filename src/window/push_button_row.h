@@ -32,16 +32,26 @@ class PushButtonRow {
 public:
     using Places = std::array<RECT, play::allButtons.size()>;  // indexed by play::Button
 
+    // Whether the constructor makes the buttons hidden at start as well, or
+    // leaves them to createNext, for a window that paints sooner without them.
+    enum class Hidden { now, later };
+
     // Creates the buttons of play::buttonDefinitions as children of `parent`,
-    // in that order, each above the ones before it, at `places` in `font`.
-    // Only start_b is visible, as a game starts. Throws Win32Error when the
-    // system cannot create one.
-    PushButtonRow(HWND parent, const Places& places, HFONT font);
+    // in that order, each above the ones before it, at `places` in `font`:
+    // all of them, or with Hidden::later those up to the last one visible at
+    // start. Only start_b is visible, as a game starts. Throws Win32Error
+    // when the system cannot create one.
+    PushButtonRow(HWND parent, const Places& places, HFONT font, Hidden hidden = Hidden::now);
     // Destroys the buttons that are still there.
     ~PushButtonRow();
     PushButtonRow(const PushButtonRow&) = delete;
     PushButtonRow& operator=(const PushButtonRow&) = delete;
 
+    // Creates the next button still to be made, hidden, above the others;
+    // false once all are there. Throws Win32Error when the system cannot create it.
+    bool createNext();
+
+    // nullptr for a button not yet made.
     HWND button(play::Button b) const noexcept { return buttons_[static_cast<std::size_t>(b)]; }
     // Takes effect at once; the button is drawn, or its place repainted, at the next paint.
     // Showing never gives a button the focus; hiding the focused one gives it to the parent.
@@ -85,6 +95,9 @@ private:
     LRESULT onDestroyed(std::size_t i, WPARAM wParam, LPARAM lParam) noexcept;
 
     HWND parent_;
+    Places places_;
+    HFONT font_;
+    std::size_t made_ = 0;  // how many of play::buttonDefinitions were created, in their order
     std::array<HWND, play::allButtons.size()> buttons_{};
     std::array<WNDPROC, play::allButtons.size()> systemProcs_{};
     std::optional<play::Button> lastFocused_;

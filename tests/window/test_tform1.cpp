@@ -188,6 +188,8 @@ TEST_CASE("the main window: size, frame, caption and owner")
     const auto icon = reinterpret_cast<HICON>(GetClassLongPtrW(owner, GCLP_HICON));
     REQUIRE(icon != nullptr);
     CHECK(icon == LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(iconResourceId)));
+    // Set after the first paint, on the window too, so that the window manager shows it.
+    CHECK(reinterpret_cast<HICON>(SendMessageW(owner, WM_GETICON, ICON_BIG, 0)) == icon);
     // The resource holds one 32 x 32 image in 16 colours; the system scales it as it needs.
     HRSRC group = FindResourceW(nullptr, MAKEINTRESOURCEW(iconResourceId), RT_GROUP_ICON);
     REQUIRE(group != nullptr);
@@ -409,6 +411,10 @@ TEST_CASE("start-up requests: minimised without activation, maximised, normal")
         HWND owner = shown.application().handle();
         CHECK(IsIconic(owner));
         CHECK_FALSE(IsWindowVisible(shown.handle()));
+        // No first paint to wait for: the task-bar button has the icon at once.
+        const auto icon = reinterpret_cast<HICON>(SendMessageW(owner, WM_GETICON, ICON_BIG, 0));
+        CHECK(icon == LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(iconResourceId)));
+        CHECK(reinterpret_cast<HICON>(GetClassLongPtrW(owner, GCLP_HICON)) == icon);
         SendMessageW(owner, WM_SYSCOMMAND, SC_RESTORE, 0);
         shown.pump();
         CHECK_FALSE(IsIconic(owner));
@@ -544,6 +550,42 @@ private:
     const INT elements_[2] = {COLOR_WINDOW, COLOR_WINDOWTEXT};
     COLORREF saved_[2];
 };
+
+TEST_CASE("a click before the hidden buttons are made makes them, each once")
+{
+    // The hidden buttons are made after the first paint; a click that comes
+    // before it (no message handled yet) shows the button its handler shows.
+    PictureFiles files;
+    for (int n = 1; n <= 14; ++n) files.add(std::to_wstring(n), 4, 4, 0x808080u);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    Pump pump;
+    {
+        Application application(instance);
+        play::MersenneRandom random;
+        TForm1 form(instance, application.handle(), random);
+        application.setMainWindow(form.handle());
+        application.showMainWindow(SW_SHOWNORMAL);
+        form.skipPauses(true);
+        form.dispatchClick(Button::start_b);
+        auto made = [&](Button b) {
+            int count = 0;
+            for (HWND c = GetWindow(form.handle(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+                if (GetDlgCtrlID(c) == firstButtonId + static_cast<int>(b)) ++count;
+            return count;
+        };
+        HWND sikaru = GetDlgItem(form.handle(), firstButtonId + static_cast<int>(Button::sikaru_b));
+        REQUIRE(sikaru != nullptr);
+        CHECK(IsWindowVisible(sikaru));
+        CHECK_FALSE(IsWindowVisible(GetDlgItem(form.handle(), firstButtonId + static_cast<int>(Button::start_b))));
+        pump();  // the first paint, and the making of the hidden buttons it starts
+        for (Button b : play::allButtons) {
+            CAPTURE(play::name(b));
+            CHECK(made(b) == 1);
+        }
+        CHECK(IsWindowVisible(sikaru));
+    }
+    pump();  // the closed form's quit must not end the next test's boxes
+}
 
 TEST_CASE("the stamp goes into the picture's top-left corner in the window-text colour on the window colour")
 {
