@@ -500,8 +500,12 @@ def show_requests(session, args):
     check(session.ask(f"launch {SW_SHOWMAXIMIZED} {exe}")["launched"], "started maximised")
     state = session.wait_for("maximised", lambda s: s["form"] is not None and s["form"]["zoomed"]
                              and showing(START)(s), timeout=15)
+    # Wine may report the window zoomed a moment before its new size has come
+    # through; a window that never fills the screen still times out here.
+    state = session.wait_for("the maximised window fills the screen",
+                             lambda s: s["form"] is not None and s["form"]["client"][2] > 900
+                             and s["form"]["client"][3] > 600, timeout=5)
     x, y, w, h = state["form"]["client"]
-    check(w > 900 and h > 600, "the maximised window fills the screen")
     bx, by, bw, bh = button(state, START)["rect"]
     check([bx - x, by - y, bw, bh] == normal, "the call button keeps its place at the top left")
     shot = session.screenshot("maximised")
