@@ -64,33 +64,29 @@ void announce(const std::string& text)
     EM_ASM({ page.announce(UTF8ToString($0)); }, text.c_str());
 }
 
-std::string pictureAddress(const std::string& pictureName)
+namespace {
+
+// Calls page.<function>(argument) for its text answer, which crosses through
+// the module's heap; empty when the heap has no room for it.
+std::string pageText(const char* function, const std::string& argument)
 {
     char* text = reinterpret_cast<char*>(static_cast<std::intptr_t>(EM_ASM_INT({
-        const address = page.pictureAddress(UTF8ToString($0));
-        const size = lengthBytesUTF8(address) + 1;
+        const answer = page[UTF8ToString($0)](UTF8ToString($1));
+        const size = lengthBytesUTF8(answer) + 1;
         const text = _malloc(size);
-        if (text) stringToUTF8(address, text, size);
+        if (text) stringToUTF8(answer, text, size);
         return text;
-    }, pictureName.c_str())));
-    std::string address(text ? text : "");
+    }, function, argument.c_str())));
+    std::string answer(text ? text : "");
     std::free(text);
-    return address;
+    return answer;
 }
 
-std::string readableAddress(const std::string& address)
-{
-    char* text = reinterpret_cast<char*>(static_cast<std::intptr_t>(EM_ASM_INT({
-        const readable = page.readableAddress(UTF8ToString($0));
-        const size = lengthBytesUTF8(readable) + 1;
-        const text = _malloc(size);
-        if (text) stringToUTF8(readable, text, size);
-        return text;
-    }, address.c_str())));
-    std::string readable(text ? text : "");
-    std::free(text);
-    return readable;
-}
+}  // namespace
+
+std::string pictureAddress(const std::string& pictureName) { return pageText("pictureAddress", pictureName); }
+
+std::string readableAddress(const std::string& address) { return pageText("readableAddress", address); }
 // clang-format on
 
 bool openFile(const std::string& address) { return panyura_open_file(address.c_str()) != 0; }
