@@ -77,7 +77,15 @@ function instrument() {
             return typeof callback === 'function' ? callback(...a) : undefined;
         }, ms, ...args);
     };
-    for (const name of ['putImageData', 'drawImage']) {
+    // The first frame that shows the start picture: the page's markup carries
+    // it; the bare page draws it into its canvas. Animation frame callbacks
+    // run at the start of a frame, before it is laid out and painted.
+    const look = () => requestAnimationFrame(() => {
+        if (document.getElementById('start-picture') || log.some((e) => e.kind === 'draw')) window.__shown = performance.now();
+        else look();
+    });
+    look();
+    for (const name of ['putImageData', 'drawImage', 'fill']) {
         const draw = CanvasRenderingContext2D.prototype[name];
         CanvasRenderingContext2D.prototype[name] = function (...args) {
             const result = draw.apply(this, args);
@@ -189,18 +197,17 @@ async function referenceLoads(page) {
     });
 }
 
-// Navigation to the start picture painted: the frame after the first drawing
-// into #picture. In a fresh context each time (nothing cached), or in a new
-// page of a context given.
+// Navigation to the first frame that shows the start picture. In a fresh
+// context each time (nothing cached), or in a new page of a context given.
 async function startUp(browser, url, given = null) {
     const context = given ?? await browser.newContext();
     try {
         const page = await context.newPage();
         await page.addInitScript(instrument);
         await page.goto(url);
-        await page.waitForFunction(() => window.__bench.some((e) => e.kind === 'draw' && e.painted !== null));
+        await page.waitForFunction(() => window.__shown !== undefined && window.__bench.some((e) => e.kind === 'draw'));
         return await page.evaluate(() => {
-            const parts = { painted: window.__bench.find((e) => e.kind === 'draw' && e.painted !== null).painted };
+            const parts = { painted: window.__shown };
             parts.drawn = window.__bench.find((e) => e.kind === 'draw').at;
             for (const r of performance.getEntriesByType('resource')) parts[r.name.split('/').pop()] = r.responseEnd;
             parts['index.html'] = performance.getEntriesByType('navigation')[0].responseEnd;

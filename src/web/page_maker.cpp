@@ -6,7 +6,7 @@
 //   page_maker title         the document's title
 //   page_maker description   the page's description
 //   page_maker style         the style sheet's rules for the window's geometry and fonts
-//   page_maker window        the window, its boxes and the start picture's pixels
+//   page_maker window        the window, its boxes and the start picture
 //   page_maker codes         the script that numbers what crosses between the
 //                            module and the page, put in front of page.js
 //   page_maker manifest THEME BACKGROUND
@@ -89,27 +89,66 @@ std::string hex(const pictures::Colour& c)
     return text;
 }
 
-// The picture as a list of its colours and one character per pixel, top row
-// first, naming its colour in that list.
-bool pixelAttributes(const pictures::Picture& picture, std::string& out)
+// The picture as markup, drawn by the browser in the page's first frame with
+// nothing but the style sheet: a path of whole-pixel rectangles for each of
+// its colours, the most common one first as the background. Each rectangle is
+// a run of one colour along a row, taken down as far as the rows below repeat
+// it, so that flat areas cost a few characters.
+std::string startPictureMarkup(const pictures::Picture& picture)
 {
-    static constexpr std::string_view digits = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const int width = picture.width;
+    const int height = picture.height;
     std::vector<std::string> palette;
-    std::string pixels;
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
+    std::vector<int> count;
+    std::vector<std::size_t> index(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             const std::string colour = hex(pictures::pixelColour(picture, x, y));
             std::size_t i = 0;
             while (i < palette.size() && palette[i] != colour) ++i;
-            if (i == palette.size()) palette.push_back(colour);
-            if (i >= digits.size()) return false;
-            pixels += digits[i];
+            if (i == palette.size()) {
+                palette.push_back(colour);
+                count.push_back(0);
+            }
+            ++count[i];
+            index[static_cast<std::size_t>(y) * width + x] = i;
         }
     }
-    std::string list;
-    for (const std::string& colour : palette) list += (list.empty() ? "" : " ") + colour;
-    out += " data-colours=\"" + list + "\" data-pixels=\"" + pixels + "\"";
-    return true;
+    std::size_t background = 0;
+    for (std::size_t i = 1; i < palette.size(); ++i)
+        if (count[i] > count[background]) background = i;
+
+    std::string out = "<svg id=\"start-picture\" viewBox=\"0 0 " + std::to_string(width) + " " +
+                      std::to_string(height) + "\" shape-rendering=\"crispEdges\" aria-hidden=\"true\">";
+    out += "<path fill=\"#" + palette[background] + "\" d=\"M0 0h" + std::to_string(width) + "v" +
+           std::to_string(height) + "h-" + std::to_string(width) + "z\"/>";
+    std::vector<bool> taken(index.size());
+    const auto at = [&](int x, int y) { return static_cast<std::size_t>(y) * width + x; };
+    for (std::size_t colour = 0; colour < palette.size(); ++colour) {
+        if (colour == background) continue;
+        std::string path;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (index[at(x, y)] != colour || taken[at(x, y)]) continue;
+                int right = x;
+                while (right < width && index[at(right, y)] == colour && !taken[at(right, y)]) ++right;
+                int bottom = y + 1;
+                const auto rowRepeats = [&](int row) {
+                    for (int i = x; i < right; ++i)
+                        if (index[at(i, row)] != colour || taken[at(i, row)]) return false;
+                    return true;
+                };
+                while (bottom < height && rowRepeats(bottom)) ++bottom;
+                for (int row = y; row < bottom; ++row)
+                    for (int i = x; i < right; ++i) taken[at(i, row)] = true;
+                const std::string w = std::to_string(right - x);
+                path += "M" + std::to_string(x) + " " + std::to_string(y) + "h" + w + "v" + std::to_string(bottom - y) +
+                        "h-" + w + "z";
+            }
+        }
+        out += "<path fill=\"#" + palette[colour] + "\" d=\"" + path + "\"/>";
+    }
+    return out + "</svg>\n";
 }
 
 // The close box's cross as the system draws it, pixel for pixel.
@@ -146,7 +185,7 @@ void printStyle()
                       ";\n  --form-font: " + px(-play::designedFormFontHeight) +
                       ";\n  --button-font: " + px(-play::designedButtonFontHeight) +
                       ";\n  --button-weight: " + (play::buttonFontBold ? "bold" : "normal") + ";\n}\n";
-    out += place("#picture", play::designedPictureBox);
+    out += place("#picture, #start-picture", play::designedPictureBox);
     for (const play::ButtonDefinition& d : play::buttonDefinitions)
         out += place("#" + std::string(play::name(d.button)), d.rect);
     std::fputs(out.c_str(), stdout);
@@ -182,7 +221,7 @@ void printCodes()
     std::fputs(out.c_str(), stdout);
 }
 
-bool printWindow()
+void printWindow()
 {
     const std::string caption = html(play::mainWindowCaption);
     // The window itself, which takes the focus when the focused button goes,
@@ -197,12 +236,9 @@ bool printWindow()
 
     const pictures::Picture& start = pictures::startPicture();
     out += "<canvas id=\"picture\" role=\"img\" aria-label=\"" + escaped(web::startPictureDescription) + "\" width=\"" +
-           std::to_string(start.width) + "\" height=\"" + std::to_string(start.height) + "\"";
-    if (!pixelAttributes(start, out)) {
-        std::fputs("page_maker: the start picture has too many colours\n", stderr);
-        return false;
-    }
-    out += "></canvas>\n";
+           std::to_string(start.width) + "\" height=\"" + std::to_string(start.height) + "\"></canvas>\n";
+    // Over the canvas until the page's first script has drawn the same pixels into it.
+    out += startPictureMarkup(start);
 
     // The row as it is at start: only start_b visible, and focused.
     const web::PageButtonRow row;
@@ -222,7 +258,6 @@ bool printWindow()
     out += box("message", false);
     out += box("error", true);
     std::fputs(out.c_str(), stdout);
-    return true;
 }
 
 // Installed, the page opens as a window of its own in the window's colours:
@@ -265,7 +300,10 @@ int main(int argc, char** argv)
         printCodes();
         return 0;
     }
-    if (what == "window") return printWindow() ? 0 : 1;
+    if (what == "window") {
+        printWindow();
+        return 0;
+    }
     if (what == "manifest" && argc == 4) {
         printManifest(argv[2], argv[3]);
         return 0;

@@ -1,10 +1,9 @@
-// The page's first script. It runs once the window's markup is in place and
-// holds back the page's first frame until it has run (index.html loads it
-// deferred and render-blocking), so that the window appears at once, with the
-// start picture.
+// The page's first script. It runs once the window's markup is in place
+// (index.html loads it deferred): the window and its start picture are on
+// screen with the style sheet alone, and need not wait for it.
 'use strict';
 
-// --- Input from the first moment ---------------------------------------------
+// --- Input before the module has loaded ---------------------------------------
 // Kept until the module has loaded, which then answers it in order (page.js,
 // handleEvent).
 {
@@ -23,30 +22,19 @@
 }
 
 // --- The start picture ---------------------------------------------------------
-// Drawn from its pixels, which the page carries as a list of colours and one
-// character per pixel naming its colour in that list.
+// The page's markup carries it, so that the first frame shows it before this
+// script has come; drawn into the canvas here, it is what the module draws over.
+// Each of its paths is one colour's whole-pixel rectangles: filled in order at
+// the canvas's own size, they give the same pixels, unsmoothed.
 {
-    const digits = '0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ';
     const canvas = document.getElementById('picture');
-    const colours = canvas.dataset.colours.split(' ').map((c) => parseInt(c, 16));
-    // Each pixel's colour by its character's code: the loop below runs once,
-    // before the first frame, mostly in the interpreter.
-    const byCode = [];
-    for (let i = 0; i < colours.length; ++i) byCode[digits.charCodeAt(i)] = colours[i];
-    const pixels = canvas.dataset.pixels;
+    const markup = document.getElementById('start-picture');
     const g = canvas.getContext('2d');
-    const image = g.createImageData(canvas.width, canvas.height);
-    const data = image.data;
-    for (let i = 0, j = 0; i < pixels.length; ++i, j += 4) {
-        const c = byCode[pixels.charCodeAt(i)];
-        data[j] = c >> 16;
-        data[j + 1] = (c >> 8) & 255;
-        data[j + 2] = c & 255;
-        data[j + 3] = 255;
+    for (const path of markup.children) {
+        g.fillStyle = path.getAttribute('fill');
+        g.fill(new Path2D(path.getAttribute('d')));
     }
-    g.putImageData(image, 0, 0);
-    delete canvas.dataset.colours;
-    delete canvas.dataset.pixels;
+    markup.remove();
 }
 
 // --- The texts, then the module ------------------------------------------------

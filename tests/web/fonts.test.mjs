@@ -28,7 +28,7 @@ for (const face of faces) {
         // The page's own font list, down to this one face.
         await page.route('**/panyura.css', async (route) => {
             const response = await route.fetch();
-            const sheet = (await response.text()).replace(/--font: [^;]*;/, `--font: ${face.family};`);
+            const sheet = (await response.text()).replace(/--font: "[^;]*;/, `--font: ${face.family};`);
             await route.fulfill({ response, body: sheet });
         });
         await openGame(page, { seed: 1 });

@@ -86,9 +86,11 @@ for (const c of cases) {
 }
 
 // Serves the page, and every picture as the shipped 1.bmp followed by zeros
-// up to `total` bytes, counting what it has written.
+// up to `total` bytes, counting what it has written and the pictures it has
+// sent whole.
 async function paddingServer(total) {
     let written = 0;
+    let whole = 0;
     const server = createServer((request, response) => {
         const pathname = decodeURIComponent(new URL(request.url, 'http://x').pathname);
         if (!pathname.startsWith('/cg/')) {
@@ -121,6 +123,7 @@ async function paddingServer(total) {
                 written += part.length;
                 if (!response.write(part)) return response.once('drain', send);
             }
+            if (!response.destroyed) ++whole;
             response.end();
         };
         response.on('close', () => { sent = total; });
@@ -130,6 +133,7 @@ async function paddingServer(total) {
     return {
         base: `http://127.0.0.1:${server.address().port}/`,
         written: () => written,
+        whole: () => whole,
         close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
     };
 }
@@ -144,8 +148,11 @@ test('a valid picture followed by 2 GiB of padding shows at once, its padding ne
         await expectState(page, 'Arrived');
         await expectPicture(page, '1', 'the picture before its padding');
         // Fourteen showings of 2 GiB each, every one stopped soon after its
-        // picture's own bytes (the rest is what the connection had buffered).
-        expect(server.written()).toBeLessThan(256 * 2 ** 20);
+        // picture's own bytes. The rest is what the connection took in before
+        // the browser's cancel reached it, which grows with the machine's
+        // speed and load: tens of megabytes a showing, against 2 GiB.
+        expect(server.whole(), 'pictures sent whole').toBe(0);
+        expect(server.written()).toBeLessThan(2 ** 30);
     } finally {
         await server.close();
     }

@@ -78,30 +78,51 @@ test('under the strict policy the scold message and the stamp show, and keys pla
     await checkClean();
 });
 
-// The page's first script draws the start picture before the page's first
-// frame, even when that script is slow to come.
-test('the start picture is in the first frame', async ({ page }) => {
+// The first frame shows the window with its start picture from the markup and
+// the style sheet alone, however late the page's scripts come.
+test('the start picture is in the first frame, before any script has come', async ({ page }) => {
     const checkClean = await servedUnderPolicy(page);
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
     await page.route('**/start.js', async (route) => {
-        await new Promise((resolve) => setTimeout(resolve, 500));
+        await held;
         const response = await route.fetch();
         await route.fulfill({ response, headers: { ...response.headers(), 'content-security-policy': policy } });
     });
-    await page.addInitScript(() => {
-        const draw = CanvasRenderingContext2D.prototype.putImageData;
-        CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-            if (this.canvas.id === 'picture') window.__startDrawn ??= performance.now();
-            return draw.apply(this, args);
-        };
-    });
-    await page.goto('index.html');
+    await page.goto('index.html', { waitUntil: 'commit' });
+    await page.waitForFunction(() => performance.getEntriesByName('first-paint').length > 0);
+    const box = await page.locator('#picture').boundingBox();
+    const shot = await page.screenshot({ clip: box });
+    // The screenshot's pixels, decoded by the browser: createImageBitmap is
+    // no image load, so the page's policy has no say in it.
+    const shown = await page.evaluate(async (base64) => {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const g = canvas.getContext('2d');
+        g.drawImage(bitmap, 0, 0);
+        return { width: bitmap.width, height: bitmap.height, rgba: [...g.getImageData(0, 0, bitmap.width, bitmap.height).data] };
+    }, shot.toString('base64'));
+    const start = startPicturePixels();
+    const scale = shown.width / start.width;
+    expect({ width: shown.width, height: shown.height }).toEqual({ width: start.width * scale, height: start.height * scale });
+    let differing = 0;
+    for (let y = 0; y < shown.height; ++y) {
+        for (let x = 0; x < shown.width; ++x) {
+            const r = (Math.floor(y / scale) * start.width + Math.floor(x / scale)) * 3;
+            const c = (y * shown.width + x) * 4;
+            if (shown.rgba[c] !== start.rgb[r] || shown.rgba[c + 1] !== start.rgb[r + 1] || shown.rgba[c + 2] !== start.rgb[r + 2])
+                ++differing;
+        }
+    }
+    expect(differing, 'pixels of the first frame that differ from the start picture').toBe(0);
+    expect(await page.evaluate(() => document.getElementById('start-picture') !== null), 'still the markup').toBe(true);
+
+    release();
     await idle(page);
-    const { drawn, firstPaint } = await page.evaluate(() => ({
-        drawn: window.__startDrawn,
-        firstPaint: performance.getEntriesByName('first-paint')[0]?.startTime,
-    }));
-    expect(drawn, 'the start picture is drawn').toBeGreaterThan(0);
-    expect(firstPaint, 'the page has painted').toBeGreaterThan(0);
-    expect(drawn, 'the start picture is drawn before the first paint').toBeLessThan(firstPaint);
+    expect(await page.locator('#start-picture').count(), 'the markup gives way to the canvas').toBe(0);
+    await expectCanvasEquals(page, startPicturePixels(), 'start picture');
+    await click(page, 'start_b');
+    await expectState(page, 'Arrived');
     await checkClean();
 });
