@@ -1,11 +1,12 @@
 cmake_minimum_required(VERSION 3.25)
 # Makes the page from its sources: index.html from its template, with the title,
 # the description and the window's markup; panyura.css, the style sheet
-# followed by the rules for each control's place and the fonts; and the web
-# app manifest, in the colours of the style sheet's window. page_maker writes
-# the parts from the program's own tables. The style sheet and the first script
-# (start.js) go out without their comments, which are for their readers and not
-# for the browser: a third of their compressed size.
+# followed by the rules for each control's place and the fonts; the first
+# script, start.js, as it is (the build minifies it next); and the web app
+# manifest, in the colours of the style sheet's window. page_maker writes the
+# parts from the program's own tables. The style sheet goes out without its
+# comments, which are for its readers and not for the browser: a third of its
+# compressed size.
 #   -DNODE= -DMAKER=page_maker.js -DTEMPLATE=index.html -DSTYLE_SHEET=panyura.css -DFIRST_SCRIPT=start.js -DOUTPUT_DIR=
 function(make what into)
   execute_process(COMMAND "${NODE}" "${MAKER}" ${what} ${ARGN} OUTPUT_VARIABLE out RESULT_VARIABLE result)
@@ -42,11 +43,7 @@ string(REGEX REPLACE "\n[ \n]*\n" "\n" STYLE "${STYLE}")
 string(STRIP "${STYLE}" STYLE)
 file(WRITE "${OUTPUT_DIR}/panyura.css" "${STYLE}\n${GEOMETRY}\n")
 
-# Whole-line comments only: a line of code never starts with "//".
-file(READ "${FIRST_SCRIPT}" SCRIPT)
-string(REGEX REPLACE "(^|\n)[ ]*//[^\n]*" "" SCRIPT "${SCRIPT}")
-string(STRIP "${SCRIPT}" SCRIPT)
-file(WRITE "${OUTPUT_DIR}/start.js" "${SCRIPT}\n")
+file(COPY_FILE "${FIRST_SCRIPT}" "${OUTPUT_DIR}/start.js")
 
 make(manifest MANIFEST_TEXT "${THEME}" "${BACKGROUND}")
 file(CONFIGURE OUTPUT "${OUTPUT_DIR}/manifest.webmanifest" CONTENT "${MANIFEST_TEXT}\n" @ONLY)

@@ -1,8 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Makes worker.js from its template: the files it keeps, the pictures of its
 # store, and a version named by the bytes of the kept files, so that every
-# build that changes one of them is a new worker to the browser. It goes out
-# without its whole-line comments, as start.js does: they are for its readers.
+# build that changes one of them is a new worker to the browser. The build
+# minifies it next.
 #   -DTEMPLATE=worker.js -DFOLDER=build/web -DPICTURES=cg -DOUTPUT= -DKEPT=a;b;c
 set(hashes "")
 set(KEPT_LIST "")
@@ -24,7 +24,4 @@ endforeach()
 list(JOIN PICTURE_LIST ", " PICTURES)
 file(READ "${TEMPLATE}" SCRIPT)
 string(CONFIGURE "${SCRIPT}" SCRIPT @ONLY)
-# Whole-line comments only: a line of code never starts with "//".
-string(REGEX REPLACE "(^|\n)[ ]*//[^\n]*" "" SCRIPT "${SCRIPT}")
-string(STRIP "${SCRIPT}" SCRIPT)
-file(WRITE "${OUTPUT}" "${SCRIPT}\n")
+file(WRITE "${OUTPUT}" "${SCRIPT}")

@@ -240,14 +240,15 @@ test('a bad file in the store gives the reader\'s text', async ({ page }, testIn
 
 test('a new build is picked up on the next visit, and the old store removed', async ({ page }, testInfo) => {
     const worker = readFileSync(path.join(webDir, 'worker.js'), 'utf8');
-    const oldVersion = worker.match(/const version = '([^']+)'/)[1];
+    // The build's version, in the minified worker as its store's name.
+    const oldVersion = worker.match(/panyura-([0-9a-f]{16})/)[1];
     const page1 = readFileSync(path.join(webDir, 'index.html'), 'utf8');
     let newBuild = false;
     const answer = (request, response, pathname) => {
         if (!newBuild) return false;
         if (pathname === '/worker.js') {
             response.writeHead(200, { 'Content-Type': 'text/javascript', 'Cache-Control': 'no-cache' })
-                .end(worker.replace(`'${oldVersion}'`, "'next-build'"));
+                .end(worker.replace(`panyura-${oldVersion}`, 'panyura-next-build'));
         } else if (pathname === '/' || pathname === '/index.html') {
             response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-cache' })
                 .end(page1.replace('<body>', '<body data-build="next">'));
