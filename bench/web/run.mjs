@@ -7,8 +7,9 @@
 //     pictures come from the page's store (and the ratio of the two arrivals);
 //   - one frame's fetch, decode and draw in the arrival, against fetch +
 //     createImageBitmap + drawImage of the same file;
-//   - from navigation to the start picture painted, against a bare page that
-//     paints one canvas from an inline script, served the same way: on a first
+//   - from navigation to the first frame that shows the start picture,
+//     against a bare page that paints one canvas from an inline script,
+//     served the same way: on a first
 //     visit, and on a second visit with the network off (the bare page still
 //     on the loopback, as it has no store);
 //   - the page, its scripts and its module, gzip-compressed.
@@ -360,7 +361,7 @@ async function main() {
             `${ms(a)} ms`, (sa / a).toFixed(3), '≤ 1.5']));
         console.log(row(['arrival on Slow 3G with no store (a fetch at every showing, 1 round); ref.: the same with the store',
             `${ms(unstoredArrival)} ms`, `${ms(sa)} ms`, (unstoredArrival / sa).toFixed(1), '']));
-        console.log(row(['navigation to the start picture painted; ref.: bare page with one canvas', `${ms(s)} ms`,
+        console.log(row(['navigation to the first frame showing the start picture; ref.: bare page with one canvas', `${ms(s)} ms`,
             `${ms(t)} ms`, (s / t).toFixed(3), '≤ 1.2']));
         const os = median(offlineStarts.map((x) => x.painted));
         const ob = median(onlineBareStarts.map((x) => x.painted));
