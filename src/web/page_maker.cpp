@@ -89,11 +89,41 @@ std::string hex(const pictures::Colour& c)
     return text;
 }
 
+// One colour's pixels of a picture, given as the index of each pixel's colour,
+// as a path of whole-pixel rectangles. Each rectangle is a run of the colour
+// along a row, taken down as far as the rows below repeat it, so that flat
+// areas cost a few characters; `taken` marks the pixels already covered.
+std::string rectanglesPath(const std::vector<std::size_t>& index, int width, int height, std::size_t colour,
+                           std::vector<bool>& taken)
+{
+    const auto at = [&](int x, int y) { return static_cast<std::size_t>(y) * width + x; };
+    const auto uncovered = [&](int x, int y) { return index[at(x, y)] == colour && !taken[at(x, y)]; };
+    std::string path;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!uncovered(x, y)) continue;
+            int right = x;
+            while (right < width && uncovered(right, y)) ++right;
+            const auto rowRepeats = [&](int row) {
+                for (int i = x; i < right; ++i)
+                    if (!uncovered(i, row)) return false;
+                return true;
+            };
+            int bottom = y + 1;
+            while (bottom < height && rowRepeats(bottom)) ++bottom;
+            for (int row = y; row < bottom; ++row)
+                for (int i = x; i < right; ++i) taken[at(i, row)] = true;
+            const std::string w = std::to_string(right - x);
+            path += "M" + std::to_string(x) + " " + std::to_string(y) + "h" + w + "v" + std::to_string(bottom - y) +
+                    "h-" + w + "z";
+        }
+    }
+    return path;
+}
+
 // The picture as markup, drawn by the browser in the page's first frame with
-// nothing but the style sheet: a path of whole-pixel rectangles for each of
-// its colours, the most common one first as the background. Each rectangle is
-// a run of one colour along a row, taken down as far as the rows below repeat
-// it, so that flat areas cost a few characters.
+// nothing but the style sheet: a path for each of its colours, the most
+// common one first as the background.
 std::string startPictureMarkup(const pictures::Picture& picture)
 {
     const int width = picture.width;
@@ -118,35 +148,16 @@ std::string startPictureMarkup(const pictures::Picture& picture)
     for (std::size_t i = 1; i < palette.size(); ++i)
         if (count[i] > count[background]) background = i;
 
-    std::string out = "<svg id=\"start-picture\" viewBox=\"0 0 " + std::to_string(width) + " " +
-                      std::to_string(height) + "\" shape-rendering=\"crispEdges\" aria-hidden=\"true\">";
-    out += "<path fill=\"#" + palette[background] + "\" d=\"M0 0h" + std::to_string(width) + "v" +
-           std::to_string(height) + "h-" + std::to_string(width) + "z\"/>";
+    const std::string w = std::to_string(width);
+    const std::string h = std::to_string(height);
+    std::string out = "<svg id=\"start-picture\" viewBox=\"0 0 " + w + " " + h +
+                      "\" shape-rendering=\"crispEdges\" aria-hidden=\"true\">";
+    out += "<path fill=\"#" + palette[background] + "\" d=\"M0 0h" + w + "v" + h + "h-" + w + "z\"/>";
     std::vector<bool> taken(index.size());
-    const auto at = [&](int x, int y) { return static_cast<std::size_t>(y) * width + x; };
     for (std::size_t colour = 0; colour < palette.size(); ++colour) {
         if (colour == background) continue;
-        std::string path;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                if (index[at(x, y)] != colour || taken[at(x, y)]) continue;
-                int right = x;
-                while (right < width && index[at(right, y)] == colour && !taken[at(right, y)]) ++right;
-                int bottom = y + 1;
-                const auto rowRepeats = [&](int row) {
-                    for (int i = x; i < right; ++i)
-                        if (index[at(i, row)] != colour || taken[at(i, row)]) return false;
-                    return true;
-                };
-                while (bottom < height && rowRepeats(bottom)) ++bottom;
-                for (int row = y; row < bottom; ++row)
-                    for (int i = x; i < right; ++i) taken[at(i, row)] = true;
-                const std::string w = std::to_string(right - x);
-                path += "M" + std::to_string(x) + " " + std::to_string(y) + "h" + w + "v" + std::to_string(bottom - y) +
-                        "h-" + w + "z";
-            }
-        }
-        out += "<path fill=\"#" + palette[colour] + "\" d=\"" + path + "\"/>";
+        out += "<path fill=\"#" + palette[colour] + "\" d=\"" + rectanglesPath(index, width, height, colour, taken) +
+               "\"/>";
     }
     return out + "</svg>\n";
 }
