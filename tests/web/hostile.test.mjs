@@ -114,19 +114,24 @@ async function paddingServer(total) {
         }
         const picture = readFileSync(pictureFile('1'));
         response.writeHead(200, { 'Content-Type': 'image/bmp', 'Content-Length': String(total) });
-        const zeros = Buffer.alloc(1 << 20);
+        // The padding goes out a piece a millisecond (about 60 MiB/s), so that
+        // what is counted is how soon the page stops reading, not how fast the
+        // loopback is or how long the browser's cancel takes on a busy machine.
+        const zeros = Buffer.alloc(1 << 16);
         let sent = 0;
         const send = () => {
-            while (sent < total && !response.destroyed) {
-                const part = sent === 0 ? picture : zeros.subarray(0, Math.min(zeros.length, total - sent));
-                sent += part.length;
-                written += part.length;
-                if (!response.write(part)) return response.once('drain', send);
+            if (response.destroyed) return;
+            if (sent >= total) {
+                ++whole;
+                response.end();
+                return;
             }
-            if (!response.destroyed) ++whole;
-            response.end();
+            const part = sent === 0 ? picture : zeros.subarray(0, Math.min(zeros.length, total - sent));
+            sent += part.length;
+            written += part.length;
+            if (response.write(part)) setTimeout(send, 1);
+            else response.once('drain', () => setTimeout(send, 1));
         };
-        response.on('close', () => { sent = total; });
         send();
     });
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -148,11 +153,9 @@ test('a valid picture followed by 2 GiB of padding shows at once, its padding ne
         await expectState(page, 'Arrived');
         await expectPicture(page, '1', 'the picture before its padding');
         // Fourteen showings of 2 GiB each, every one stopped soon after its
-        // picture's own bytes. The rest is what the connection took in before
-        // the browser's cancel reached it, which grows with the machine's
-        // speed and load: tens of megabytes a showing, against 2 GiB.
+        // picture's own bytes (the rest is what the connection had buffered).
         expect(server.whole(), 'pictures sent whole').toBe(0);
-        expect(server.written()).toBeLessThan(2 ** 30);
+        expect(server.written()).toBeLessThan(256 * 2 ** 20);
     } finally {
         await server.close();
     }
