@@ -9,9 +9,8 @@
 //     createImageBitmap + drawImage of the same file;
 //   - from navigation to the first frame that shows the start picture,
 //     against a bare page that paints one canvas from an inline script,
-//     served the same way: on a first
-//     visit, and on a second visit with the network off (the bare page still
-//     on the loopback, as it has no store);
+//     served the same way: on a first visit, and on a second visit with the
+//     network off (the bare page still on the loopback, as it has no store);
 //   - the page, its scripts and its module, gzip-compressed.
 //
 //   node bench/web/run.mjs [BUILD_WEB_DIR] [ROUNDS]
@@ -91,9 +90,7 @@ function instrument() {
         CanvasRenderingContext2D.prototype[name] = function (...args) {
             const result = draw.apply(this, args);
             if (this.canvas.id === 'picture') {
-                const entry = { kind: 'draw', at: performance.now(), painted: null };
-                log.push(entry);
-                requestAnimationFrame(() => { entry.painted = performance.now(); });
+                log.push({ kind: 'draw', at: performance.now() });
             }
             return result;
         };

@@ -244,12 +244,30 @@ function differences(canvas, reference) {
     return { box, count };
 }
 
-export async function expectCanvasEquals(page, reference, what) {
-    const canvas = await canvasPixels(page);
-    expect({ width: canvas.width, height: canvas.height }, `${what}: canvas size`)
+// RGBA pixels ({ width, height, rgba }) equal a reference's RGB, opaque.
+export function expectPixelsEqual(pixels, reference, what) {
+    expect({ width: pixels.width, height: pixels.height }, `${what}: size`)
         .toEqual({ width: reference.width, height: reference.height });
-    const { box, count } = differences(canvas, reference);
+    const { box, count } = differences(pixels, reference);
     expect(count, `${what}: pixels that differ from the reader's, within ${JSON.stringify(box)}`).toBe(0);
+}
+
+export async function expectCanvasEquals(page, reference, what) {
+    expectPixelsEqual(await canvasPixels(page), reference, `${what}: canvas`);
+}
+
+// A reference stretched by a whole factor, each pixel a square block.
+export function stretchedPixels(reference, scale) {
+    const width = reference.width * scale;
+    const height = reference.height * scale;
+    const rgb = Buffer.alloc(width * height * 3);
+    for (let y = 0; y < height; ++y) {
+        for (let x = 0; x < width; ++x) {
+            const from = (Math.floor(y / scale) * reference.width + Math.floor(x / scale)) * 3;
+            reference.rgb.copy(rgb, (y * width + x) * 3, from, from + 3);
+        }
+    }
+    return { width, height, rgb };
 }
 
 // The canvas shows the shipped picture of that name.

@@ -4,8 +4,8 @@
 // header; any violation, console error or page error fails the test.
 import { test, expect } from '@playwright/test';
 import {
-    click, dismissBox, expectBox, expectCanvasEquals, expectPicture, expectStamped, expectState, idle, mainWindow,
-    openGame, pictureFile, readerPixels, startPicturePixels,
+    click, dismissBox, expectBox, expectCanvasEquals, expectPicture, expectPixelsEqual, expectStamped, expectState, idle,
+    mainWindow, openGame, pictureFile, readerPixels, startPicturePixels, stretchedPixels,
 } from './panyura.mjs';
 
 const policy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
@@ -104,18 +104,8 @@ test('the start picture is in the first frame, before any script has come', asyn
         return { width: bitmap.width, height: bitmap.height, rgba: [...g.getImageData(0, 0, bitmap.width, bitmap.height).data] };
     }, shot.toString('base64'));
     const start = startPicturePixels();
-    const scale = shown.width / start.width;
-    expect({ width: shown.width, height: shown.height }).toEqual({ width: start.width * scale, height: start.height * scale });
-    let differing = 0;
-    for (let y = 0; y < shown.height; ++y) {
-        for (let x = 0; x < shown.width; ++x) {
-            const r = (Math.floor(y / scale) * start.width + Math.floor(x / scale)) * 3;
-            const c = (y * shown.width + x) * 4;
-            if (shown.rgba[c] !== start.rgb[r] || shown.rgba[c + 1] !== start.rgb[r + 1] || shown.rgba[c + 2] !== start.rgb[r + 2])
-                ++differing;
-        }
-    }
-    expect(differing, 'pixels of the first frame that differ from the start picture').toBe(0);
+    expectPixelsEqual({ ...shown, rgba: Uint8Array.from(shown.rgba) }, stretchedPixels(start, shown.width / start.width),
+        'the first frame');
     expect(await page.evaluate(() => document.getElementById('start-picture') !== null), 'still the markup').toBe(true);
 
     release();
