@@ -86,7 +86,8 @@ TEST_CASE("the start-up show request")
     }
 }
 
-TEST_CASE("the resources: version information and a system-DPI-aware manifest without common controls 6")
+TEST_CASE("the resources: version information and a system-DPI-aware, long-path-aware manifest without common "
+          "controls 6")
 {
     HRSRC version = FindResourceW(nullptr, MAKEINTRESOURCEW(1), RT_VERSION);
     REQUIRE(version != nullptr);
@@ -103,6 +104,14 @@ TEST_CASE("the resources: version information and a system-DPI-aware manifest wi
     CHECK(xml.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true</dpiAware>") !=
           std::string_view::npos);
     CHECK(xml.find("Microsoft.Windows.Common-Controls") == std::string_view::npos);
+    // The system reads the setting only among the application's windowsSettings, in its own namespace.
+    const std::size_t settings = xml.find("<windowsSettings>");
+    const std::size_t settingsEnd = xml.find("</windowsSettings>");
+    const std::size_t longPaths = xml.find(
+        "<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true</longPathAware>");
+    REQUIRE(longPaths != std::string_view::npos);
+    CHECK(settings < longPaths);
+    CHECK(longPaths < settingsEnd);
 }
 
 TEST_CASE("the fine timer period loads winmm.dll from the system folder, when first asked for")
