@@ -1,5 +1,7 @@
 #include "win32_handles.h"
 
+#include "system_library.h"
+
 #include <mmsystem.h>
 
 namespace panyura::win32 {
@@ -15,26 +17,15 @@ struct PeriodCalls {
 
 // winmm.dll, and what it loads in turn, is loaded by the first pause that asks
 // for the fine period, not at start-up, where it cost a measurable part of the
-// time to the first paint. From the system folder only, by its full path, so
-// that no file of that name beside the exe is loaded instead. It stays loaded.
-// When it cannot be loaded, pauses run at the default period.
+// time to the first paint. From the system folder only (loadSystemLibrary). It
+// stays loaded. When it cannot be loaded, pauses run at the default period.
 const PeriodCalls& periodCalls() noexcept
 {
     static const PeriodCalls calls = []() noexcept {
         PeriodCalls found;
-        wchar_t folder[MAX_PATH];
-        const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH - 12) return found;
-        wchar_t path[MAX_PATH];
-        wsprintfW(path, L"%s\\winmm.dll", folder);
-        HMODULE winmm = LoadLibraryW(path);
-        if (!winmm) return found;
-        // Through void (*)(), the one function type any other converts to without a warning.
-        auto call = [winmm](const char* name) {
-            return reinterpret_cast<PeriodCall>(reinterpret_cast<void (*)()>(GetProcAddress(winmm, name)));
-        };
-        found.begin = call("timeBeginPeriod");
-        found.end = call("timeEndPeriod");
+        HMODULE winmm = loadSystemLibrary(L"winmm.dll");
+        found.begin = systemFunction<PeriodCall>(winmm, "timeBeginPeriod");
+        found.end = systemFunction<PeriodCall>(winmm, "timeEndPeriod");
         if (!found.begin || !found.end) found = {};
         return found;
     }();

@@ -3,11 +3,14 @@
 #include "application.h"
 #include "error_box.h"
 #include "form.h"
+#include "system_library.h"
 
 namespace panyura::window {
 
 int runProgram(HINSTANCE instance)
 {
+    // Before any DLL is loaded by name: the system folder is the only place to look.
+    win32::searchDllsInSystemFolderOnly();
     try {
         Application application(instance);
         play::MersenneRandom random;
