@@ -15,8 +15,33 @@ const ButtonDefinition& definition(Button b)
     return buttonDefinitions.front();  // unreachable: every button has a definition
 }
 
-Point windowPlacement(Size windowSize, Rect workArea)
+namespace {
+
+// The rule's scale: the measured text height against the designed one. A
+// broken measurement must not collapse the window.
+Scale ruleScale(int measuredTextHeight)
 {
+    return {measuredTextHeight > 0 ? measuredTextHeight : designedTextHeight, designedTextHeight};
+}
+
+// True when a / b < c / d, for positive b and d.
+bool smaller(long long a, long long b, long long c, long long d) { return a * d < c * b; }
+
+}  // namespace
+
+WindowPlacement windowPlacement(int measuredTextHeight, Size frame, Rect workArea)
+{
+    Scale scale = ruleScale(measuredTextHeight);
+    const Size room{workArea.width() - frame.width, workArea.height() - frame.height};
+    const Size client = scaledClientSize(scale);
+    if ((client.width > room.width || client.height > room.height) && room.width > 0 && room.height > 0) {
+        // The client area as large as the room lets either side be: the
+        // tighter side decides, and the other, rounded, is no larger than its room.
+        scale = {room.width, designedClientSize.width};
+        if (smaller(room.height, designedClientSize.height, room.width, designedClientSize.width))
+            scale = {room.height, designedClientSize.height};
+    }
+    const Size size{scaledClientSize(scale).width + frame.width, scaledClientSize(scale).height + frame.height};
     // One axis at a time: the far edge in first, then the near edge, which wins.
     auto fit = [](int designed, int length, int nearEdge, int farEdge) {
         int at = designed;
@@ -24,8 +49,9 @@ Point windowPlacement(Size windowSize, Rect workArea)
         if (at < nearEdge) at = nearEdge;
         return at;
     };
-    return {fit(formPosition.x, windowSize.width, workArea.left, workArea.right),
-            fit(formPosition.y, windowSize.height, workArea.top, workArea.bottom)};
+    return {scale,
+            {fit(formPosition.x, size.width, workArea.left, workArea.right),
+             fit(formPosition.y, size.height, workArea.top, workArea.bottom)}};
 }
 
 std::wstring withFullStop(std::wstring_view text)

@@ -40,13 +40,45 @@ inline constexpr std::wstring_view mainWindowCaption = L"ぱにゅら　ムニ�
 inline constexpr Point formPosition{198, 107};  // outer top-left corner, never scaled
 inline constexpr Size designedClientSize{301, 355};
 
-// Where a window of `windowSize` (its outer size) opens on a monitor whose work
-// area is `workArea` (screen coordinates): at formPosition wherever that puts
-// it wholly inside the work area; else moved by the least amount that makes it
-// fit, first so that its right and bottom edges are inside, then so that its
-// left and top edges are. A window larger than the work area keeps its size,
-// with its top-left corner, and so its caption, on screen.
-Point windowPlacement(Size windowSize, Rect workArea);
+// A factor the designed geometry is laid out at: numerator / denominator, both positive.
+struct Scale {
+    int numerator = 1;
+    int denominator = 1;
+
+    friend constexpr bool operator==(const Scale&, const Scale&) = default;
+};
+
+// A designed length at `scale`, rounded as the system's MulDiv rounds
+// positive values: to nearest, halves up.
+constexpr int scaled(int length, Scale scale)
+{
+    return static_cast<int>((static_cast<long long>(length) * scale.numerator * 2 + scale.denominator) /
+                            (2LL * scale.denominator));
+}
+
+// The client area at `scale`.
+constexpr Size scaledClientSize(Scale scale)
+{
+    return {scaled(designedClientSize.width, scale), scaled(designedClientSize.height, scale)};
+}
+
+// Where the main window opens, and at what scale.
+struct WindowPlacement {
+    Scale scale;
+    Point position;  // outer top-left corner, in screen coordinates
+};
+
+// Places the main window on a monitor whose work area is `workArea` (screen
+// coordinates). `frame` is what the window's frame adds to its client area.
+// Its scale is the font-height rule's (the text "0" measured
+// `measuredTextHeight` pixels against the designed 12) where the whole window
+// fits the work area at that scale; else the largest at which it fits. It
+// opens at formPosition where it lies wholly inside the work area there; else
+// moved by the least amount that makes it fit, first so that its right and
+// bottom edges are inside, then so that its left and top edges are. Only a
+// work area smaller than the frame itself leaves the rule's window larger
+// than it, with its top-left corner, and so its caption, on screen.
+WindowPlacement windowPlacement(int measuredTextHeight, Size frame, Rect workArea);
 inline constexpr Rect designedPictureBox{0, 0, 300, 300};
 
 // The fonts are designed for 96 pixels per inch, where the text "0" in the

@@ -38,17 +38,32 @@ private:
     std::optional<win32::FineTimerPeriod>& period_;
 };
 
-// The designed place, moved into the work area of the monitor that the window
-// would open on there, where it does not fit.
-POINT placementOnScreen(SIZE size)
+// What the frame adds to the client area.
+play::Size frameSize()
 {
-    const RECT designed{formPosition.x, formPosition.y, formPosition.x + size.cx, formPosition.y + size.cy};
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, formStyle, FALSE, formExStyle);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// The place and scale on the monitor that the window would open on at its
+// designed place at the rule's scale: see play::windowPlacement.
+play::WindowPlacement placementOnScreen(int measuredTextHeight, play::Size frame)
+{
+    const play::Size rule = play::scaledClientSize({measuredTextHeight, designedTextHeight});
+    const RECT designed{formPosition.x, formPosition.y, formPosition.x + rule.width + frame.width,
+                        formPosition.y + rule.height + frame.height};
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    if (!GetMonitorInfoW(MonitorFromRect(&designed, MONITOR_DEFAULTTONEAREST), &monitor)) return formPosition;
-    const RECT& work = monitor.rcWork;
-    const play::Point at = play::windowPlacement({size.cx, size.cy}, {work.left, work.top, work.right, work.bottom});
-    return {at.x, at.y};
+    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (GetMonitorInfoW(MonitorFromRect(&designed, MONITOR_DEFAULTTONEAREST), &monitor)) work = monitor.rcWork;
+    // The primary monitor's work area is also the system's setting, which is
+    // where Wine keeps the space a task bar leaves (its monitor information
+    // stays the whole screen); on Windows the two are the same.
+    RECT setting{};
+    if ((monitor.dwFlags & MONITORINFOF_PRIMARY) && SystemParametersInfoW(SPI_GETWORKAREA, 0, &setting, 0))
+        IntersectRect(&work, &work, &setting);
+    return play::windowPlacement(measuredTextHeight, frame, {work.left, work.top, work.right, work.bottom});
 }
 
 // Marks a handler as running, its error box included.
@@ -69,16 +84,21 @@ TForm1::TForm1(HINSTANCE instance, HWND owner, play::RandomSource& random)
     : fontFace_(chooseFontFace()), dpi_(screenDpi()), cycle_(*this, random)
 {
     formFont_ = createFont(fontFace_, formFontHeightFor(dpi_), FW_NORMAL);
-    layout_ = layoutFor(dpi_, measureTextHeight(formFont_.get()));
+    const int measured = measureTextHeight(formFont_.get());
+    layout_ = layoutFor(dpi_, measured);
+    const play::Size frame = frameSize();
+    const play::WindowPlacement placement = placementOnScreen(layout_.textHeight, frame);
+    if (placement.scale != layout_.scale) {
+        // Too large for its screen at the rule's scale: everything smaller, fonts too.
+        layout_ = layoutFor(dpi_, measured, placement.scale);
+        formFont_ = createFont(fontFace_, layout_.formFontHeight, FW_NORMAL);
+    }
     buttonFont_ = createFont(fontFace_, layout_.buttonFontHeight, play::buttonFontBold ? FW_BOLD : FW_NORMAL);
     setPicture(pictures::startPicture());
     readScreenCaps();
 
-    RECT frame{0, 0, layout_.clientSize.cx, layout_.clientSize.cy};
-    AdjustWindowRectEx(&frame, formStyle, FALSE, formExStyle);
-    const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
-    const POINT at = placementOnScreen(size);
-    create(instance, formExStyle, mainWindowCaption, formStyle, at.x, at.y, size.cx, size.cy, owner);
+    create(instance, formExStyle, mainWindowCaption, formStyle, placement.position.x, placement.position.y,
+           layout_.clientSize.cx + frame.width, layout_.clientSize.cy + frame.height, owner);
     try {
         createControls();
         makePalette();

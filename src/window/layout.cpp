@@ -4,11 +4,14 @@ namespace panyura::window {
 
 namespace {
 
-RECT scaled(const RECT& r, int numerator, int denominator)
+RECT scaled(const RECT& r, play::Scale scale)
 {
-    return {MulDiv(r.left, numerator, denominator), MulDiv(r.top, numerator, denominator),
-            MulDiv(r.right, numerator, denominator), MulDiv(r.bottom, numerator, denominator)};
+    return {play::scaled(r.left, scale), play::scaled(r.top, scale), play::scaled(r.right, scale),
+            play::scaled(r.bottom, scale)};
 }
+
+// A broken measurement must not collapse the window.
+int usableHeight(int measuredTextHeight) { return measuredTextHeight > 0 ? measuredTextHeight : designedTextHeight; }
 
 }  // namespace
 
@@ -16,18 +19,23 @@ int formFontHeightFor(int dpi) { return MulDiv(designedFormFontHeight, dpi, desi
 
 FormLayout layoutFor(int dpi, int measuredTextHeight)
 {
-    // A broken measurement must not collapse the window.
-    const int m = measuredTextHeight > 0 ? measuredTextHeight : designedTextHeight;
-    const int d = designedTextHeight;
+    return layoutFor(dpi, measuredTextHeight, {usableHeight(measuredTextHeight), designedTextHeight});
+}
 
+FormLayout layoutFor(int dpi, int measuredTextHeight, play::Scale scale)
+{
+    const int m = usableHeight(measuredTextHeight);
     FormLayout layout;
-    layout.formFontHeight = formFontHeightFor(dpi);
+    layout.scale = scale;
+    // The rule's font already has the measured height; a lowered scale lowers
+    // it by the scale against the rule's, m / 12.
+    layout.formFontHeight = MulDiv(formFontHeightFor(dpi), scale.numerator * designedTextHeight, scale.denominator * m);
     layout.textHeight = m;
-    layout.buttonFontHeight = MulDiv(designedButtonFontHeight, m, d);
-    layout.clientSize = {MulDiv(play::designedClientSize.width, m, d), MulDiv(play::designedClientSize.height, m, d)};
-    layout.pictureBox = scaled(toRect(play::designedPictureBox), m, d);
+    layout.buttonFontHeight = -play::scaled(-designedButtonFontHeight, scale);
+    layout.clientSize = {play::scaledClientSize(scale).width, play::scaledClientSize(scale).height};
+    layout.pictureBox = scaled(toRect(play::designedPictureBox), scale);
     for (const play::ButtonDefinition& definition : play::buttonDefinitions)
-        layout.buttons[static_cast<std::size_t>(definition.button)] = scaled(toRect(definition.rect), m, d);
+        layout.buttons[static_cast<std::size_t>(definition.button)] = scaled(toRect(definition.rect), scale);
     return layout;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The main window as designed, and the rule that fits it to the screen's
-// pixels per inch and to the font actually in use.
+// pixels per inch and to the font actually in use, and to a screen too small
+// for what the rule gives.
 #include "form_definition.h"
 
 #include <windows.h>
@@ -21,9 +22,10 @@ constexpr RECT toRect(const play::Rect& r) { return {r.left, r.top, r.right, r.b
 
 // Where everything lies once the scaling rule has been applied.
 struct FormLayout {
-    int formFontHeight = 0;    // the form's font after scaling by pixels per inch
-    int textHeight = 0;        // the measured height of "0" in that font
-    int buttonFontHeight = 0;  // the buttons' font after scaling by textHeight / 12
+    play::Scale scale;         // of the designed geometry: textHeight / 12 by the rule
+    int formFontHeight = 0;    // the form's font after scaling by pixels per inch (and any lowered scale)
+    int textHeight = 0;        // the measured height of "0" in the font of formFontHeightFor(dpi)
+    int buttonFontHeight = 0;  // the buttons' font at `scale`
     SIZE clientSize{};
     RECT pictureBox{};
     std::array<RECT, play::allButtons.size()> buttons{};  // indexed by play::Button, that is in tab order
@@ -39,5 +41,10 @@ int formFontHeightFor(int dpi);
 // neighbours stay neighbours), their font and the client area are scaled by
 // measured / 12 when that is not 1.
 FormLayout layoutFor(int dpi, int measuredTextHeight);
+
+// The same at `scale` instead of measured / 12, where the window must be
+// smaller than the rule makes it: everything, the form's font included, by
+// that same factor.
+FormLayout layoutFor(int dpi, int measuredTextHeight, play::Scale scale);
 
 }  // namespace panyura::window

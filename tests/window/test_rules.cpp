@@ -62,6 +62,23 @@ TEST_CASE("the scaling rule: font by pixels per inch, then everything by the mea
     }
 }
 
+TEST_CASE("a window too large for its screen: everything at the lowered scale, the form's font too")
+{
+    // 192 pixels per inch with "0" 26 pixels high gives a client area 769
+    // high; on a screen 768 high, with a frame 43 high, it has 725.
+    const FormLayout layout = layoutFor(192, 26, {725, 355});
+    CHECK(layout.textHeight == 26);
+    CHECK(layout.formFontHeight == -23);  // -24 by the screen, times (725 / 355) / (26 / 12)
+    CHECK(layout.buttonFontHeight == -31);
+    CHECK(layout.clientSize.cx == 615);
+    CHECK(layout.clientSize.cy == 725);
+    const RECT box{0, 0, 613, 613}, start{0, 621, 615, 725}, yasa{0, 621, 312, 725}, yameru{310, 621, 615, 725};
+    CHECK(EqualRect(&layout.pictureBox, &box));
+    CHECK(EqualRect(&layout.button(Button::start_b), &start));
+    CHECK(EqualRect(&layout.button(Button::yasa_b), &yasa));
+    CHECK(EqualRect(&layout.button(Button::yameru_b), &yameru));
+}
+
 TEST_CASE("the scaling rule survives a failed measurement")
 {
     const FormLayout layout = layoutFor(96, 0);

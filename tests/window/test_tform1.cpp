@@ -103,42 +103,121 @@ TEST_CASE("the form's font follows the screen's pixels per inch")
     CAPTURE(dpi);
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(shown.handle(), WM_GETFONT, 0, 0)), sizeof font, &font);
-    CHECK(font.lfHeight == MulDiv(-12, dpi, 96));
+    // Lower only where the window had to be made smaller to fit its screen.
+    const FormLayout& layout = shown.form().layout();
+    if (layout.scale == play::Scale{layout.textHeight, 12}) {
+        CHECK(font.lfHeight == MulDiv(-12, dpi, 96));
+    } else {
+        CHECK(font.lfHeight == layout.formFontHeight);
+        CHECK(font.lfHeight > MulDiv(-12, dpi, 96));
+    }
     CHECK(font.lfFaceName == shown.form().fontFace());
     CHECK(shown.form().layout().textHeight == measuredTextHeight());
 }
 
-TEST_CASE("the main window opens at its designed place where its whole frame fits on the screen")
+namespace {
+
+// The work area of the monitor the form opened on.
+RECT workAreaOf(HWND window)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    REQUIRE(GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    return monitor.rcWork;
+}
+
+// The whole frame lies in the work area: at the rule's size where that fits
+// there, else smaller until it fits; at the designed place where it fits
+// there, else moved the least.
+void checkFitsWorkArea(ShownForm& shown, const RECT& work)
+{
+    const int m = measuredTextHeight();
+    RECT outer, client;
+    GetWindowRect(shown.handle(), &outer);
+    GetClientRect(shown.handle(), &client);
+    const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+    const SIZE frame{width - client.right, height - client.bottom};
+    const SIZE rule{scaled(301, m), scaled(355, m)};
+    CAPTURE(m);
+    CAPTURE(width);
+    CAPTURE(height);
+    CAPTURE(work.left);
+    CAPTURE(work.top);
+    CAPTURE(work.right);
+    CAPTURE(work.bottom);
+    CHECK(outer.left >= work.left);
+    CHECK(outer.top >= work.top);
+    CHECK(outer.right <= work.right);
+    CHECK(outer.bottom <= work.bottom);
+    const bool ruleFits = rule.cx + frame.cx <= work.right - work.left && rule.cy + frame.cy <= work.bottom - work.top;
+    if (ruleFits) {
+        CHECK(client.right == rule.cx);
+        CHECK(client.bottom == rule.cy);
+    } else {
+        // As large as fits: as wide or as tall as the work area.
+        CHECK(client.right < rule.cx);
+        CHECK(client.bottom < rule.cy);
+        CHECK((width == work.right - work.left || height == work.bottom - work.top));
+        // The buttons' font is lowered with the rest.
+        LOGFONTW font{};
+        GetObjectW(shown.form().buttonFont(), sizeof font, &font);
+        CHECK(-font.lfHeight < scaled(15, m));
+    }
+    auto expected = [](int designed, int length, int nearEdge, int farEdge) {
+        return designed + length <= farEdge ? std::max(designed, nearEdge) : std::max(farEdge - length, nearEdge);
+    };
+    CHECK(outer.left == expected(198, width, work.left, work.right));
+    CHECK(outer.top == expected(107, height, work.top, work.bottom));
+}
+
+// Sets the primary monitor's work area while it lives.
+class WorkArea {
+public:
+    explicit WorkArea(RECT area)
+    {
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &saved_, 0);
+        REQUIRE(SystemParametersInfoW(SPI_SETWORKAREA, 0, &area, 0));
+    }
+    ~WorkArea() { SystemParametersInfoW(SPI_SETWORKAREA, 0, &saved_, 0); }
+    WorkArea(const WorkArea&) = delete;
+    WorkArea& operator=(const WorkArea&) = delete;
+
+private:
+    RECT saved_{};
+};
+
+}  // namespace
+
+TEST_CASE("the main window's whole frame fits on the screen: at the rule's size and the designed place where it can")
 {
     // A run on a screen of another size says which it asked for, so it cannot quietly run on another.
     if (const char* asked = std::getenv("PANYURA_TEST_SCREEN"))
         CHECK(std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" + std::to_string(GetSystemMetrics(SM_CYSCREEN)) ==
               asked);
+    // Nor with the designed face where it runs without it.
+    if (std::getenv("PANYURA_TEST_WITHOUT_DESIGNED_FACE")) CHECK_FALSE(isFontInstalled(designedFace));
     ShownForm shown;
-    RECT outer;
-    GetWindowRect(shown.handle(), &outer);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    REQUIRE(GetMonitorInfoW(MonitorFromWindow(shown.handle(), MONITOR_DEFAULTTOPRIMARY), &monitor));
-    const RECT work = monitor.rcWork;
-    const int width = outer.right - outer.left, height = outer.bottom - outer.top;
-    CAPTURE(width);
-    CAPTURE(height);
-    CAPTURE(work.right);
-    CAPTURE(work.bottom);
-    // Per axis: at the designed place where it fits there; else with its far
-    // edge at the work area's; larger than the work area, at its near edge.
-    auto expected = [](int designed, int length, int nearEdge, int farEdge) {
-        if (designed + length <= farEdge) return designed;
-        return length <= farEdge - nearEdge ? farEdge - length : nearEdge;
+    checkFitsWorkArea(shown, workAreaOf(shown.handle()));
+}
+
+// The work area as the system's setting has it (Wine's monitor information
+// keeps the whole screen).
+TEST_CASE("the main window fits a work area smaller than the screen")
+{
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    const struct {
+        const char* name;
+        RECT area;
+    } cases[] = {
+        {"a task bar at the top and one at the left", {250, 150, width, height}},
+        {"too short for the window at the rule's size", {0, 0, width, 300}},
+        {"too narrow for it", {0, 0, 250, height}},
     };
-    CHECK(outer.left == expected(198, width, work.left, work.right));
-    CHECK(outer.top == expected(107, height, work.top, work.bottom));
-    if (width <= work.right - work.left && height <= work.bottom - work.top) {
-        CHECK(outer.left >= work.left);
-        CHECK(outer.top >= work.top);
-        CHECK(outer.right <= work.right);
-        CHECK(outer.bottom <= work.bottom);
+    for (const auto& c : cases) {
+        INFO(std::string(c.name));
+        const WorkArea area(c.area);
+        ShownForm shown;
+        checkFitsWorkArea(shown, c.area);
     }
 }
 
