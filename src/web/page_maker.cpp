@@ -16,6 +16,7 @@
 #include "page_codes.h"
 #include "page_text.h"
 #include "picture.h"
+#include "picture_description.h"
 #include "start_picture.h"
 #include "text.h"
 
@@ -246,8 +247,9 @@ void printWindow()
     out += "<div id=\"client\">\n";
 
     const pictures::Picture& start = pictures::startPicture();
-    out += "<canvas id=\"picture\" role=\"img\" aria-label=\"" + escaped(web::startPictureDescription) + "\" width=\"" +
-           std::to_string(start.width) + "\" height=\"" + std::to_string(start.height) + "\"></canvas>\n";
+    out += "<canvas id=\"picture\" role=\"img\" aria-label=\"" +
+           escaped(text::utf8(pictures::startPictureDescription)) + "\" width=\"" + std::to_string(start.width) +
+           "\" height=\"" + std::to_string(start.height) + "\"></canvas>\n";
     // Over the canvas until the page's first script has drawn the same pixels into it.
     out += startPictureMarkup(start);
 

@@ -3,7 +3,7 @@
 #include "bitmap_reader.h"
 #include "form_definition.h"
 #include "page.h"
-#include "page_text.h"
+#include "picture_description.h"
 #include "stamp_mask.h"
 #include "text.h"
 
@@ -52,7 +52,7 @@ WebWindow::WebWindow()
     // The page already shows the start picture, drawn from the same data by
     // its first script; the module holds none of its pixels. Nothing is ever
     // stamped on it: a stamp follows a picture just read.
-    description_ = startPictureDescription;
+    description_ = text::utf8(pictures::startPictureDescription);
     pictureChanged_ = false;
     if (!page::hasFocus()) buttons_.deactivate();
     paint();
@@ -77,7 +77,7 @@ void WebWindow::setPicture(const pictures::Picture& picture, std::wstring_view n
     pixels_ = std::move(pixels);
     width_ = picture.width;
     height_ = picture.height;
-    description_ = picture.empty() ? std::string(emptyPictureDescription) : describePicture(name);
+    description_ = text::utf8(picture.empty() ? pictures::emptyPictureDescription : pictures::describePicture(name));
     pictureChanged_ = true;
 }
 
@@ -138,7 +138,7 @@ void WebWindow::stamp(std::wstring_view text, int points)
             out[2] = c.blue;
         }
     }
-    description_ += describeStamp(text);
+    description_ += text::utf8(pictures::describeStamp(text));
     pictureChanged_ = true;
 }
 

@@ -4,6 +4,7 @@
 #include "error_box.h"
 #include "fonts.h"
 #include "message_dialog.h"
+#include "picture_description.h"
 #include "picture_file.h"
 #include "start_picture.h"
 #include "titles.h"
@@ -100,6 +101,7 @@ TForm1::TForm1(HINSTANCE instance, HWND owner, play::RandomSource& random)
     create(instance, formExStyle, mainWindowCaption, formStyle, placement.position.x, placement.position.y,
            layout_.clientSize.cx + frame.width, layout_.clientSize.cy + frame.height, owner);
     try {
+        accessiblePicture_.emplace(handle(), layout_.pictureBox, pictures::startPictureDescription);
         createControls();
         makePalette();
         cycle_.FormCreate();
@@ -176,7 +178,12 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PALETTECHANGED:
         if (reinterpret_cast<HWND>(wParam) != window) realizePalette(true);
         return 0;
+    case WM_GETOBJECT:
+        if (accessiblePicture_)
+            if (const std::optional<LRESULT> answer = accessiblePicture_->answer(wParam, lParam)) return *answer;
+        break;
     case WM_DESTROY:
+        accessiblePicture_.reset();
         if (endsEventLoop_) PostQuitMessage(0);
         return 0;
     }
@@ -198,6 +205,8 @@ void TForm1::dispatchClick(play::Button b)
     } catch (...) {
         showCurrentError(window);
     }
+    // Once the handler is done, as the browser announces the picture.
+    if (accessiblePicture_) accessiblePicture_->announceChange();
 }
 
 void TForm1::onPaint()
@@ -312,6 +321,9 @@ void TForm1::showPicture(std::wstring_view pictureName)
         setPicture(loaded);
         makePalette();
     }
+    if (accessiblePicture_)
+        accessiblePicture_->describe(loaded.empty() ? pictures::emptyPictureDescription
+                                                    : pictures::describePicture(pictureName));
     invalidatePicture();
 }
 
@@ -320,6 +332,8 @@ void TForm1::stamp(std::wstring_view text, int points)
     // The window's own pair of colours, which contrast in every scheme (white
     // box and black text in the standard one, whatever high contrast chose).
     pictures::stamp(picture_, text, points, dpi_, fontFace_, GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOW));
+    // An empty picture takes no mark, and its description none either.
+    if (accessiblePicture_ && !picture_.empty()) accessiblePicture_->addStamp(text);
     invalidatePicture();
 }
 

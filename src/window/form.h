@@ -2,6 +2,7 @@
 // The main window: the picture box `cg` above one row of five buttons. It
 // carries out the scene operations of the play cycle on Win32 and dispatches
 // the buttons' clicks to it.
+#include "accessible_picture.h"
 #include "layout.h"
 #include "picture_bitmap.h"
 #include "play.h"
@@ -94,6 +95,8 @@ private:
     // never ran the event loop, and the quit it would post would end the
     // loop of the error box that reports why, before anyone could read it.
     bool endsEventLoop_ = false;
+    // The picture as screen readers see it, from creation to WM_DESTROY.
+    std::optional<AccessiblePicture> accessiblePicture_;
     play::PlayCycle cycle_;
 };
 

@@ -561,22 +561,6 @@ LRESULT CALLBACK afterPaint(int code, WPARAM wParam, LPARAM lParam) noexcept
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-struct PictureFiles {
-    std::vector<std::wstring> paths;
-    void add(const std::wstring& name, int width, int height, std::uint32_t rgb)
-    {
-        const std::wstring folder = programFolder() + L"cg";
-        CreateDirectoryW(folder.c_str(), nullptr);
-        paths.push_back(folder + L"\\" + name + L".bmp");
-        writeBitmap(paths.back(), width, height,
-                    std::vector<std::uint32_t>(static_cast<std::size_t>(width * height), rgb));
-    }
-    ~PictureFiles()
-    {
-        for (const auto& path : paths) DeleteFileW(path.c_str());
-    }
-};
-
 }  // namespace
 
 TEST_CASE("the arrival paints its fourteen frames in order, each straight over the last")

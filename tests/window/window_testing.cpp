@@ -295,4 +295,17 @@ std::wstring programFolder()
     return path.substr(0, path.find_last_of(L"\\/") + 1);
 }
 
+void PictureFiles::add(const std::wstring& name, int width, int height, std::uint32_t rgb)
+{
+    const std::wstring folder = programFolder() + L"cg";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    paths.push_back(folder + L"\\" + name + L".bmp");
+    writeBitmap(paths.back(), width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height), rgb));
+}
+
+PictureFiles::~PictureFiles()
+{
+    for (const auto& path : paths) DeleteFileW(path.c_str());
+}
+
 }  // namespace window_testing

@@ -133,4 +133,12 @@ void writeBitmap(const std::wstring& path, int width, int height, const std::vec
 // The folder holding the test program, with its trailing separator.
 std::wstring programFolder();
 
+// Pictures of one colour each in the folder cg beside the test program,
+// removed at the end.
+struct PictureFiles {
+    std::vector<std::wstring> paths;
+    void add(const std::wstring& name, int width, int height, std::uint32_t rgb);
+    ~PictureFiles();
+};
+
 }  // namespace window_testing

@@ -1,0 +1,51 @@
+#pragma once
+// The picture box as screen readers see it. It is no child window, so the
+// form's client object is answered here: the system's own client object for
+// the form (with the buttons, which answer for themselves), plus the picture
+// as a child element of its own, role graphic, named by what the picture
+// shows. oleacc.dll is loaded, from the system folder, only when a screen
+// reader or another client first asks.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace panyura::window {
+
+class FormClientObject;
+
+class AccessiblePicture {
+public:
+    // The picture's child id in the form's client object: its first child.
+    static constexpr LONG childId = 1;
+
+    // `box` in the form's client coordinates.
+    AccessiblePicture(HWND form, const RECT& box, std::wstring_view description);
+    ~AccessiblePicture();
+    AccessiblePicture(const AccessiblePicture&) = delete;
+    AccessiblePicture& operator=(const AccessiblePicture&) = delete;
+
+    // The answer to WM_GETOBJECT, or none where the system's default answer
+    // stands (any object but the client area, or where oleacc is missing).
+    std::optional<LRESULT> answer(WPARAM flags, LPARAM objectId) noexcept;
+
+    // A new picture, described; a stamp on it, added to its description.
+    void describe(std::wstring_view description);
+    void addStamp(std::wstring_view text);
+
+    // Tells screen readers that the name changed, if it did since the last
+    // call: one event for all of a handler's pictures. (Setting a name raises
+    // none by itself.)
+    void announceChange() noexcept;
+
+private:
+    HWND form_;
+    RECT box_;
+    std::wstring name_;
+    bool changed_ = false;
+    FormClientObject* object_ = nullptr;  // one reference, made at the first request
+    bool comStarted_ = false;             // by the first request, for this thread
+};
+
+}  // namespace panyura::window
