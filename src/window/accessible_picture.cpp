@@ -86,9 +86,10 @@ public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
     {
         if (!object) return E_POINTER;
-        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDispatch) || IsEqualIID(id, IID_IAccessible))
+        if (IsEqualIID(id, __uuidof(IUnknown)) || IsEqualIID(id, __uuidof(IDispatch)) ||
+            IsEqualIID(id, __uuidof(IAccessible)))
             *object = static_cast<IAccessible*>(this);
-        else if (IsEqualIID(id, IID_IOleWindow))
+        else if (IsEqualIID(id, __uuidof(IOleWindow)))
             *object = static_cast<IOleWindow*>(this);
         else {
             *object = nullptr;
@@ -158,7 +159,7 @@ public:
         HWND window = ::GetWindow(form_, GW_CHILD);
         for (LONG id = childId + 1; window && id < child.lVal; ++id) window = ::GetWindow(window, GW_HWNDNEXT);
         if (!window) return E_INVALIDARG;
-        return accessibilityCalls().createStandardObject(window, OBJID_WINDOW, IID_IDispatch,
+        return accessibilityCalls().createStandardObject(window, OBJID_WINDOW, __uuidof(IDispatch),
                                                          reinterpret_cast<void**>(object));
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
@@ -182,26 +183,13 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
     {
-        if (!role) return E_POINTER;
-        role->vt = VT_EMPTY;
-        if (!standard_) return RPC_E_DISCONNECTED;
-        if (isPicture(child)) {
-            *role = childVariant(ROLE_SYSTEM_GRAPHIC);
-            return S_OK;
-        }
-        return forward(child, [&](VARIANT c) { return standard_->get_accRole(c, role); });
+        return number(child, role, ROLE_SYSTEM_GRAPHIC, [&](VARIANT c) { return standard_->get_accRole(c, role); });
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
     {
-        if (!state) return E_POINTER;
-        state->vt = VT_EMPTY;
-        if (!standard_) return RPC_E_DISCONNECTED;
-        if (isPicture(child)) {
-            // Shown wherever the form is: it takes no input and cannot have the focus.
-            *state = childVariant(STATE_SYSTEM_READONLY | (IsWindowVisible(form_) ? 0 : STATE_SYSTEM_INVISIBLE));
-            return S_OK;
-        }
-        return forward(child, [&](VARIANT c) { return standard_->get_accState(c, state); });
+        // Shown wherever the form is: it takes no input and cannot have the focus.
+        const LONG ours = STATE_SYSTEM_READONLY | (IsWindowVisible(form_) ? 0 : STATE_SYSTEM_INVISIBLE);
+        return number(child, state, ours, [&](VARIANT c) { return standard_->get_accState(c, state); });
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override
     {
@@ -332,6 +320,19 @@ private:
         if (!toStandard(child, theirs)) return E_INVALIDARG;
         return call(theirs);
     }
+    // A number the picture has, `ours`: its role or its state.
+    template <class Call>
+    HRESULT number(const VARIANT& child, VARIANT* out, LONG ours, Call call)
+    {
+        if (!out) return E_POINTER;
+        out->vt = VT_EMPTY;
+        if (!standard_) return RPC_E_DISCONNECTED;
+        if (isPicture(child)) {
+            *out = childVariant(ours);
+            return S_OK;
+        }
+        return forward(child, call);
+    }
     // A text the picture does not have.
     template <class Call>
     HRESULT text(const VARIANT& child, BSTR* out, Call call)
@@ -372,7 +373,7 @@ std::optional<LRESULT> AccessiblePicture::answer(WPARAM flags, LPARAM objectId) 
     if (!calls.usable()) return std::nullopt;
     if (!object_) {
         IAccessible* standard = nullptr;
-        if (FAILED(calls.createStandardObject(form_, OBJID_CLIENT, IID_IAccessible,
+        if (FAILED(calls.createStandardObject(form_, OBJID_CLIENT, __uuidof(IAccessible),
                                               reinterpret_cast<void**>(&standard))) ||
             !standard)
             return std::nullopt;
@@ -382,12 +383,13 @@ std::optional<LRESULT> AccessiblePicture::answer(WPARAM flags, LPARAM objectId) 
             return std::nullopt;
         }
     }
-    LRESULT result = calls.resultFromObject(IID_IAccessible, flags, static_cast<IAccessible*>(object_));
+    LRESULT result = calls.resultFromObject(__uuidof(IAccessible), flags, static_cast<IAccessible*>(object_));
     if (result == CO_E_NOTINITIALIZED && !comStarted_) {
         // Handing the object to another process takes COM on this thread.
         const HRESULT started = calls.startCom(nullptr, COINIT_APARTMENTTHREADED);
         comStarted_ = SUCCEEDED(started);
-        if (comStarted_) result = calls.resultFromObject(IID_IAccessible, flags, static_cast<IAccessible*>(object_));
+        if (comStarted_)
+            result = calls.resultFromObject(__uuidof(IAccessible), flags, static_cast<IAccessible*>(object_));
     }
     return result;
 }
