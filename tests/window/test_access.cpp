@@ -232,3 +232,31 @@ TEST_CASE("the picture is a graphic of the form's client area, named by what it 
     pump();  // the closed form's quit must not end the next test's boxes
     CoUninitialize();
 }
+
+TEST_CASE("a client that keeps the form's client object after the form has closed is told it is disconnected")
+{
+    CoInitialize(nullptr);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    Pump pump;
+    IAccessible* kept = nullptr;
+    {
+        Application application(instance);
+        ScriptedRandom random;
+        TForm1 form(instance, application.handle(), random);
+        application.setMainWindow(form.handle());
+        application.showMainWindow(SW_SHOWNORMAL);
+        pump();
+        AccessibleObjectFromWindow(form.handle(), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                   reinterpret_cast<void**>(&kept));
+        REQUIRE(kept);
+        CHECK(nameOf(kept, AccessiblePicture::childId) == pictures::startPictureDescription);
+    }
+    pump();
+    BSTR name = nullptr;
+    CHECK(kept->get_accName(child(AccessiblePicture::childId), &name) == RPC_E_DISCONNECTED);
+    CHECK(name == nullptr);
+    LONG count = 0;
+    CHECK(kept->get_accChildCount(&count) == RPC_E_DISCONNECTED);
+    kept->Release();
+    CoUninitialize();
+}
