@@ -7,18 +7,11 @@
 #include "picture_file.h"
 #include "start_picture.h"
 #include "titles.h"
-
-#include <algorithm>
-#include <vector>
+#include "window_messages.h"
 
 namespace panyura::window {
 
 namespace {
-
-// Posted to itself after the first paint, once for each hidden button still
-// to be made; between two, the window answers what else has come.
-// (passActivationToBox posts WM_APP + 2 to it.)
-constexpr UINT createHiddenButtonMessage = WM_APP + 4;
 
 // A dialog frame with the system menu and the close box only: no minimise
 // or maximise box, no sizing border.
@@ -42,10 +35,12 @@ private:
 // would open on there, where it does not fit.
 POINT placementOnScreen(SIZE size)
 {
-    const RECT designed{formPosition.x, formPosition.y, formPosition.x + size.cx, formPosition.y + size.cy};
+    const play::Point& designedAt = play::formPosition;
+    const RECT designed{designedAt.x, designedAt.y, designedAt.x + size.cx, designedAt.y + size.cy};
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    if (!GetMonitorInfoW(MonitorFromRect(&designed, MONITOR_DEFAULTTONEAREST), &monitor)) return formPosition;
+    if (!GetMonitorInfoW(MonitorFromRect(&designed, MONITOR_DEFAULTTONEAREST), &monitor))
+        return {designedAt.x, designedAt.y};
     const RECT& work = monitor.rcWork;
     const play::Point at = play::windowPlacement({size.cx, size.cy}, {work.left, work.top, work.right, work.bottom});
     return {at.x, at.y};
@@ -66,22 +61,22 @@ private:
 }  // namespace
 
 TForm1::TForm1(HINSTANCE instance, HWND owner, play::RandomSource& random)
-    : fontFace_(chooseFontFace()), dpi_(screenDpi()), cycle_(*this, random)
+    : fontFace_(base::chooseFontFace()),
+      dpi_(base::screenDpi()),
+      formFont_(base::createFont(fontFace_, formFontHeightFor(dpi_), FW_NORMAL)),
+      layout_(layoutFor(dpi_, base::measureTextHeight(formFont_.get()))),
+      buttonFont_(base::createFont(fontFace_, layout_.buttonFontHeight, play::buttonFontBold ? FW_BOLD : FW_NORMAL)),
+      picture_(layout_.pictureBox, pictures::startPicture()),
+      cycle_(*this, random)
 {
-    formFont_ = createFont(fontFace_, formFontHeightFor(dpi_), FW_NORMAL);
-    layout_ = layoutFor(dpi_, measureTextHeight(formFont_.get()));
-    buttonFont_ = createFont(fontFace_, layout_.buttonFontHeight, play::buttonFontBold ? FW_BOLD : FW_NORMAL);
-    setPicture(pictures::startPicture());
-    readScreenCaps();
-
     RECT frame{0, 0, layout_.clientSize.cx, layout_.clientSize.cy};
     AdjustWindowRectEx(&frame, formStyle, FALSE, formExStyle);
     const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
     const POINT at = placementOnScreen(size);
-    create(instance, formExStyle, mainWindowCaption, formStyle, at.x, at.y, size.cx, size.cy, owner);
+    create(instance, formExStyle, base::mainWindowCaption, formStyle, at.x, at.y, size.cx, size.cy, owner);
     try {
         createControls();
-        makePalette();
+        picture_.attach(handle());
         cycle_.FormCreate();
     } catch (...) {
         DestroyWindow(handle());
@@ -99,7 +94,7 @@ TForm1::~TForm1()
 void TForm1::createControls()
 {
     // The hidden buttons are not seen at the first paint: they are made after it.
-    buttons_.emplace(handle(), layout_.buttons, buttonFont_.get(), PushButtonRow::Hidden::later);
+    buttons_.emplace(handle(), layout_.buttons, buttonFont_.get(), buttons::PushButtonRow::Hidden::later);
 }
 
 void TForm1::createAllButtons()
@@ -120,7 +115,7 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     HWND window = handle();
     if (passActivationToBox(window, message, wParam)) return 0;
     if (buttons_) {
-        const PushButtonRow::Answer answer = buttons_->onParentMessage(message, wParam, lParam);
+        const buttons::PushButtonRow::Answer answer = buttons_->onParentMessage(message, wParam, lParam);
         if (answer.clicked) dispatchClick(*answer.clicked);
         if (answer.result) return *answer.result;
     }
@@ -147,14 +142,13 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_DISPLAYCHANGE:
         // A switch to or from 256 colours changes whether the picture needs a palette.
-        readScreenCaps();
-        makePalette();
+        picture_.onDisplayChange();
         InvalidateRect(window, nullptr, FALSE);
         break;
     case WM_QUERYNEWPALETTE:
-        return realizePalette(false);
+        return picture_.realizePalette(false);
     case WM_PALETTECHANGED:
-        if (reinterpret_cast<HWND>(wParam) != window) realizePalette(true);
+        if (reinterpret_cast<HWND>(wParam) != window) picture_.realizePalette(true);
         return 0;
     case WM_DESTROY:
         if (endsEventLoop_) PostQuitMessage(0);
@@ -176,7 +170,7 @@ void TForm1::dispatchClick(play::Button b)
         const FinePausesScope finePauses(finePauses_);
         cycle_.click(b);
     } catch (...) {
-        showCurrentError(window);
+        base::showCurrentError(window);
     }
 }
 
@@ -209,98 +203,21 @@ void TForm1::paint(HDC dc)
     const RECT below{client.left, box.bottom, client.right, client.bottom};
     FillRect(dc, &right, face);
     FillRect(dc, &below, face);
-    if (picture_.empty())
-        FillRect(dc, &box, face);
-    else
-        paintPicture(dc);
+    picture_.paint(dc);
     RestoreDC(dc, saved);
 }
 
-void TForm1::paintPicture(HDC dc)
-{
-    const RECT& box = layout_.pictureBox;
-    const BITMAPINFO* info = picture_.info();
-    std::optional<win32::ScopedPalette> selected;
-    if (palette_) {
-        selected.emplace(dc, palette_.get(), GetActiveWindow() != handle());
-        RealizePalette(dc);
-    }
-    // Nearest neighbour: each pixel of the box takes the colour of one pixel of
-    // the picture. Only a screen of 256 colours or fewer halftones a picture
-    // with more colours than it can show.
-    const bool halftone = screenBits_ <= 8 && info->bmiHeader.biBitCount > screenBits_;
-    SetStretchBltMode(dc, halftone ? HALFTONE : COLORONCOLOR);
-    if (halftone) SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchDIBits(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, 0, 0, picture_.width(),
-                  picture_.height(), picture_.bits(), info, DIB_RGB_COLORS, SRCCOPY);
-}
-
-void TForm1::setPicture(const pictures::Picture& picture)
-{
-    // Converted first: a failure leaves the current picture on show.
-    pictures::PictureBitmap bitmap(picture);
-    std::vector<pictures::Colour> colours;
-    if (picture.bitsPerPixel <= 8) colours = picture.colours;
-    picture_ = std::move(bitmap);
-    paletteColours_ = std::move(colours);
-}
-
-void TForm1::readScreenCaps()
-{
-    win32::WindowDc screen(nullptr);
-    screenBits_ = GetDeviceCaps(screen.get(), BITSPIXEL) * GetDeviceCaps(screen.get(), PLANES);
-    paletteScreen_ = (GetDeviceCaps(screen.get(), RASTERCAPS) & RC_PALETTE) != 0;
-}
-
-void TForm1::makePalette()
-{
-    palette_.reset();
-    if (!paletteScreen_ || paletteColours_.empty()) return;
-    const std::size_t count = std::min<std::size_t>(paletteColours_.size(), 256);
-    std::vector<BYTE> storage(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * count);
-    auto* logical = reinterpret_cast<LOGPALETTE*>(storage.data());
-    logical->palVersion = 0x300;
-    logical->palNumEntries = static_cast<WORD>(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const pictures::Colour& c = paletteColours_[i];
-        logical->palPalEntry[i] = {c.red, c.green, c.blue, 0};
-    }
-    palette_.reset(CreatePalette(logical));
-    if (handle()) realizePalette(GetActiveWindow() != handle());
-}
-
-bool TForm1::realizePalette(bool background)
-{
-    if (!palette_ || !handle()) return false;
-    win32::WindowDc dc(handle());
-    win32::ScopedPalette selected(dc.get(), palette_.get(), background);
-    const bool changed = RealizePalette(dc.get()) > 0;
-    if (changed) invalidatePicture();
-    return changed;
-}
-
-void TForm1::invalidatePicture() { InvalidateRect(handle(), &layout_.pictureBox, FALSE); }
-
 void TForm1::showPicture(std::wstring_view pictureName)
 {
-    // Load and convert first: a failure leaves the current picture on show.
-    const pictures::Picture loaded = pictures::loadPicture(pictureName);
-    // The frames of the arrival share their size and colours: each one goes
-    // into the bitmap on show rather than into a new DIB section, and the
-    // palette of those colours stays.
-    if (!picture_.refill(loaded)) {
-        setPicture(loaded);
-        makePalette();
-    }
-    invalidatePicture();
+    // Loaded first: a failure leaves the current picture on show.
+    picture_.show(bitmaps::loadPicture(pictureName));
 }
 
 void TForm1::stamp(std::wstring_view text, int points)
 {
     // The window's own pair of colours, which contrast in every scheme (white
     // box and black text in the standard one, whatever high contrast chose).
-    pictures::stamp(picture_, text, points, dpi_, fontFace_, GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOW));
-    invalidatePicture();
+    picture_.stamp(text, points, dpi_, fontFace_, GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOW));
 }
 
 void TForm1::show(play::Button b)

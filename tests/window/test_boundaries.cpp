@@ -14,6 +14,9 @@
 
 using namespace panyura;
 using namespace panyura::window;
+using namespace panyura::window::base;
+using namespace panyura::window::buttons;
+using panyura::window::program::runProgram;
 using namespace window_testing;
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "titles.h"
 
-namespace panyura::window {
+namespace panyura::window::base {
 
 namespace {
 
@@ -27,4 +27,4 @@ void showCurrentError(HWND owner) noexcept
     }
 }
 
-}  // namespace panyura::window
+}  // namespace panyura::window::base

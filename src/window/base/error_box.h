@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-namespace panyura::window {
+namespace panyura::window::base {
 
 using play::withFullStop;
 
@@ -18,4 +18,4 @@ void showErrorBox(HWND owner, std::wstring_view text);
 // catch block; it never throws.
 void showCurrentError(HWND owner) noexcept;
 
-}  // namespace panyura::window
+}  // namespace panyura::window::base

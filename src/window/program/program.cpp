@@ -4,7 +4,7 @@
 #include "error_box.h"
 #include "form.h"
 
-namespace panyura::window {
+namespace panyura::window::program {
 
 int runProgram(HINSTANCE instance)
 {
@@ -16,9 +16,9 @@ int runProgram(HINSTANCE instance)
         application.showMainWindow(startupShowRequest());
         return application.run();
     } catch (...) {
-        showCurrentError(nullptr);
+        base::showCurrentError(nullptr);
         return 1;
     }
 }
 
-}  // namespace panyura::window
+}  // namespace panyura::window::program
