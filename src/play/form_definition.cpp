@@ -1,11 +1,5 @@
 #include "form_definition.h"
 
-#include "text.h"
-#include "user_error.h"
-
-#include <exception>
-#include <new>
-
 namespace panyura::play {
 
 const ButtonDefinition& definition(Button b)
@@ -26,28 +20,6 @@ Point windowPlacement(Size windowSize, Rect workArea)
     };
     return {fit(formPosition.x, windowSize.width, workArea.left, workArea.right),
             fit(formPosition.y, windowSize.height, workArea.top, workArea.bottom)};
-}
-
-std::wstring withFullStop(std::wstring_view text)
-{
-    std::wstring shown(text);
-    if (!shown.empty() && shown.back() > L'.') shown += L'.';
-    return shown;
-}
-
-std::wstring errorBoxText()
-{
-    try {
-        throw;
-    } catch (const text::UserError& error) {
-        return withFullStop(error.text());
-    } catch (const std::bad_alloc&) {
-        return outOfMemoryErrorText;
-    } catch (const std::exception& error) {
-        return withFullStop(text::fromUtf8(error.what()));
-    } catch (...) {
-        return withFullStop(unknownErrorText);
-    }
 }
 
 }  // namespace panyura::play

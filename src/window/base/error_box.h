@@ -1,15 +1,11 @@
 #pragma once
 // The error box: the system's message box with the error icon, showing the
 // text of an error that ended a handler.
-#include "form_definition.h"
-
 #include <windows.h>
 
 #include <string_view>
 
 namespace panyura::window::base {
-
-using play::withFullStop;
 
 // Shows the error box with this text and the full stop rule.
 void showErrorBox(HWND owner, std::wstring_view text);
