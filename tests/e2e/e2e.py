@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end tests of the real panyura.exe under Wine.
 
-    e2e.py --wine-run cmake/wine-run --prefix DIR --exe panyura.exe --probe panyura_probe.exe
+    e2e.py --wine-run scripts/lib/wine-run --prefix DIR --exe panyura.exe --probe panyura_probe.exe
            --work DIR SCENARIO
 
 The program runs in a Wine virtual desktop ("panyura", 1024 x 768) on an Xvfb

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The real panyura.exe under Wine, in places and company a release meets.
 
-    e2e_release.py --wine-run cmake/wine-run --prefix DIR --exe panyura.exe --probe panyura_probe.exe
+    e2e_release.py --wine-run scripts/lib/wine-run --prefix DIR --exe panyura.exe --probe panyura_probe.exe
                    --instances-probe instances_probe.exe --holder file_holder.exe --work DIR SCENARIO
 
 It reuses the session of the end-to-end tests (tests/e2e/e2e.py): a Wine
