@@ -4,9 +4,9 @@
     python3 art/make_art.py [--out DIR] [--sheet]
 
 Writes, below DIR (default: the repository):
-  cg/*.bmp                          the 21 scene pictures
-  src/pictures/start_picture.inc    the built-in start picture as C++ data
-  src/window/panyura.ico            the program's icon
+  cg/*.bmp                           the 21 scene pictures
+  src/pictures/start_picture.inc     the built-in start picture as C++ data
+  src/window/resources/panyura.ico   the program's icon
   src/web/icon-192.png, icon-512.png the same icon for the browser version's home-screen entry
   src/web/icon-maskable.png          and for launchers that cut it to a shape of their own
 and with --sheet also docs/pictures.png, a contact sheet of every picture
@@ -218,7 +218,7 @@ def main():
         sheet.append((name, munyoro.PALETTE, rows))
 
     icon_palette, icon_grid = read_pixel_map(os.path.join(ART, "icon.txt"))
-    write(args.out, "src/window/panyura.ico", icon_4bit(icon_palette, icon_grid))
+    write(args.out, "src/window/resources/panyura.ico", icon_4bit(icon_palette, icon_grid))
     # The browser version's icons. A maskable icon may lose everything outside
     # the circle of 80 % of its size around the middle, so ムニョロ is drawn
     # smaller there, on more of its own yellow.

@@ -176,17 +176,17 @@ int main()
     // of a load: the file read and decoded, and a new DIB section made and
     // released (which the window saves by refilling the one on show).
     std::vector<double> tLoad, tRepaint, tBoth, tFile, tSection, tSystem;
-    const std::wstring exe = pictures::executablePath();
+    const std::wstring exe = window::bitmaps::executablePath();
     const std::wstring folder = exe.substr(0, exe.find_last_of(L'\\') + 1) + L"cg\\";
     for (int round = 0; round < 10; ++round) {
         for (int n = 1; n <= frameCount; ++n) {
             const std::wstring name = std::to_wstring(n);
             double start = nowMs();
-            const pictures::Picture picture = pictures::loadPicture(name);
+            const pictures::Picture picture = window::bitmaps::loadPicture(name);
             tFile.push_back(nowMs() - start);
             start = nowMs();
             {
-                const pictures::PictureBitmap section(picture);
+                const window::bitmaps::PictureBitmap section(picture);
             }
             tSection.push_back(nowMs() - start);
             start = nowMs();

@@ -81,7 +81,7 @@ int main()
         }
         cases.push_back({sample.name + " 300x300", path});
     }
-    const std::wstring exe = pictures::executablePath();
+    const std::wstring exe = window::bitmaps::executablePath();
     cases.push_back({"cg/1.bmp 150x150 8-bit", exe.substr(0, exe.find_last_of(L'\\') + 1) + L"cg\\1.bmp"});
 
     std::size_t sink = 0;
@@ -102,16 +102,16 @@ int main()
 
         // As the window loads a picture: file to Picture to DIB section.
         auto ours = [&] {
-            const pictures::PictureBitmap bitmap(pictures::loadPictureFile(c.path));
+            const window::bitmaps::PictureBitmap bitmap(window::bitmaps::loadPictureFile(c.path));
             return static_cast<std::size_t>(bitmap.width());
         };
-        pictures::PictureBitmap onShow(pictures::loadPictureFile(c.path));
+        window::bitmaps::PictureBitmap onShow(window::bitmaps::loadPictureFile(c.path));
         auto refill = [&] {
-            const pictures::Picture picture = pictures::loadPictureFile(c.path);
-            if (!onShow.refill(picture)) onShow = pictures::PictureBitmap(picture);
+            const pictures::Picture picture = window::bitmaps::loadPictureFile(c.path);
+            if (!onShow.refill(picture)) onShow = window::bitmaps::PictureBitmap(picture);
             return static_cast<std::size_t>(onShow.width());
         };
-        auto oursPicture = [&] { return pictures::loadPictureFile(c.path).bits.size(); };
+        auto oursPicture = [&] { return window::bitmaps::loadPictureFile(c.path).bits.size(); };
         auto system = [&] {
             const win32::Bitmap loaded(static_cast<HBITMAP>(
                 LoadImageW(nullptr, c.path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));

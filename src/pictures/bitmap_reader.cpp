@@ -199,10 +199,10 @@ struct Headers {
     std::uint64_t pixelBytes = 0;  // of the picture decoded
 };
 
-// Reads and checks the headers, and the size of the pixels they ask for, of a file of `fileSize` bytes, of which `file`
-// holds at least the first min(fileSize, bitmapHeadBytes). Only the first 52
-// bytes of a longer information header are read, so the rest of it need not be
-// at hand. The file is not empty.
+// Reads and checks the headers of a file of `fileSize` bytes, which is not
+// empty, and the size of the pixels they ask for. `file` holds at least the
+// first min(fileSize, bitmapHeadBytes) bytes. Why that is enough: only the
+// first 52 bytes of a longer information header are read.
 Headers readHeaders(std::span<const std::uint8_t> file, std::uint64_t fileSize)
 {
     constexpr std::uint64_t fileHeaderSize = 14;

@@ -1,11 +1,5 @@
 #include "form_definition.h"
 
-#include "text.h"
-#include "user_error.h"
-
-#include <exception>
-#include <new>
-
 namespace panyura::play {
 
 const ButtonDefinition& definition(Button b)
@@ -52,28 +46,6 @@ WindowPlacement windowPlacement(int measuredTextHeight, Size frame, Rect workAre
     return {scale,
             {fit(formPosition.x, size.width, workArea.left, workArea.right),
              fit(formPosition.y, size.height, workArea.top, workArea.bottom)}};
-}
-
-std::wstring withFullStop(std::wstring_view text)
-{
-    std::wstring shown(text);
-    if (!shown.empty() && shown.back() > L'.') shown += L'.';
-    return shown;
-}
-
-std::wstring errorBoxText()
-{
-    try {
-        throw;
-    } catch (const text::UserError& error) {
-        return withFullStop(error.text());
-    } catch (const std::bad_alloc&) {
-        return outOfMemoryErrorText;
-    } catch (const std::exception& error) {
-        return withFullStop(text::fromUtf8(error.what()));
-    } catch (...) {
-        return withFullStop(unknownErrorText);
-    }
 }
 
 }  // namespace panyura::play

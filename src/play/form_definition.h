@@ -1,11 +1,10 @@
 #pragma once
 // The main window as designed, in one portable table: where every control
-// lies, what it says, the window's caption, its fonts and the texts of the
-// boxes. The Win32 window and the browser page are both built from it.
+// lies, what it says, the window's caption and its fonts. The Win32 window
+// and the browser page are both built from it.
 #include "play.h"
 
 #include <array>
-#include <string>
 #include <string_view>
 
 namespace panyura::play {
@@ -120,27 +119,9 @@ inline constexpr std::array<ButtonDefinition, allButtons.size()> buttonDefinitio
     {Button::re_b, {0, 304, 301, 355}, L"もう一度する"},
 }};
 
-// The definition of one button.
 const ButtonDefinition& definition(Button b);
 
 // The one button of the message box.
 inline constexpr std::wstring_view okCaption = L"OK";
-
-// The error box's text for an error that carries no text of its own.
-inline constexpr std::wstring_view unknownErrorText = L"不明なエラーが発生しました";
-
-// The error box's text when there is no memory, not even for building the
-// text of the error: ready as it is shown, so that showing it needs none.
-inline constexpr const wchar_t* outOfMemoryErrorText = L"メモリが足りません.";
-
-// The text as the error box shows it: a full stop is appended when the text
-// is not empty and its last character has a higher code than '.'.
-std::wstring withFullStop(std::wstring_view text);
-
-// The error box's text, full stop included, for the exception being handled:
-// the text a UserError carries, outOfMemoryErrorText for std::bad_alloc, the
-// message of any other standard exception, or unknownErrorText. Call it only
-// from a catch block; it throws only when there is no memory for the text.
-std::wstring errorBoxText();
 
 }  // namespace panyura::play

@@ -2,6 +2,7 @@
 // The rules of the game. The state of a game is nothing but which buttons are
 // visible; the handlers act on the screen only through Scene, so the same rules
 // run in the real window and in tests.
+// The romanised names: sikaru scold, yasa kind, yameru leave it, re again.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -55,7 +56,7 @@ class RandomSource {
 public:
     virtual ~RandomSource() = default;
     virtual void seed(std::uint32_t value) = 0;
-    // A uniform integer from 0 to n - 1.
+    // Returns a uniform integer from 0 to n - 1.
     virtual int draw(int n) = 0;
 };
 

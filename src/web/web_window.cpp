@@ -1,6 +1,7 @@
 #include "web_window.h"
 
 #include "bitmap_reader.h"
+#include "error_text.h"
 #include "form_definition.h"
 #include "page.h"
 #include "picture_description.h"
@@ -191,7 +192,7 @@ void WebWindow::click(play::PlayCycle& cycle, Button b)
         cycle.click(b);
     } catch (...) {
         if (closed_) return;
-        modal(page::errorBox, text::utf8(play::errorBoxText()));
+        modal(page::errorBox, text::utf8(text::errorBoxText()));
     }
     if (!closed_) page::announce(description_);
 }

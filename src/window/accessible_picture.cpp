@@ -351,8 +351,8 @@ private:
     const RECT* box_;
 };
 
-AccessiblePicture::AccessiblePicture(HWND form, const RECT& box, std::wstring_view description)
-    : form_(form), box_(box), name_(description)
+AccessiblePicture::AccessiblePicture(HWND form, const RECT& box)
+    : form_(form), box_(box), name_(pictures::startPictureDescription)
 {
 }
 
@@ -394,14 +394,16 @@ std::optional<LRESULT> AccessiblePicture::answer(WPARAM flags, LPARAM objectId) 
     return result;
 }
 
-void AccessiblePicture::describe(std::wstring_view description)
+void AccessiblePicture::shown(std::wstring_view pictureName, bool empty)
 {
-    name_ = description;
+    name_ = empty ? pictures::emptyPictureDescription : pictures::describePicture(pictureName);
+    empty_ = empty;
     changed_ = true;
 }
 
-void AccessiblePicture::addStamp(std::wstring_view text)
+void AccessiblePicture::stamped(std::wstring_view text)
 {
+    if (empty_) return;
     name_ += pictures::describeStamp(text);
     changed_ = true;
 }

@@ -20,8 +20,8 @@ public:
     // The picture's child id in the form's client object: its first child.
     static constexpr LONG childId = 1;
 
-    // `box` in the form's client coordinates.
-    AccessiblePicture(HWND form, const RECT& box, std::wstring_view description);
+    // `box` in the form's client coordinates; the start picture on show.
+    AccessiblePicture(HWND form, const RECT& box);
     ~AccessiblePicture();
     AccessiblePicture(const AccessiblePicture&) = delete;
     AccessiblePicture& operator=(const AccessiblePicture&) = delete;
@@ -30,9 +30,10 @@ public:
     // stands (any object but the client area, or where oleacc is missing).
     std::optional<LRESULT> answer(WPARAM flags, LPARAM objectId) noexcept;
 
-    // A new picture, described; a stamp on it, added to its description.
-    void describe(std::wstring_view description);
-    void addStamp(std::wstring_view text);
+    // The picture of that name now on show, named by what it shows; a stamp
+    // on it, added to its name (an empty picture takes none).
+    void shown(std::wstring_view pictureName, bool empty);
+    void stamped(std::wstring_view text);
 
     // Tells screen readers that the name changed, if it did since the last
     // call: one event for all of a handler's pictures. (Setting a name raises
@@ -43,6 +44,7 @@ private:
     HWND form_;
     RECT box_;
     std::wstring name_;
+    bool empty_ = false;
     bool changed_ = false;
     FormClientObject* object_ = nullptr;  // one reference, made at the first request
     bool comStarted_ = false;             // by the first request, for this thread

@@ -1,16 +1,11 @@
 #include "application.h"
 
 #include "titles.h"
+#include "window_messages.h"
 
 namespace panyura::window {
 
 namespace {
-
-// Posted to itself when the owner is activated (a task-bar click): the
-// activation is handed on once the system has finished activating the owner.
-constexpr UINT activateMainWindowMessage = WM_APP + 1;
-// Posted by a blocked window to itself when it was activated.
-constexpr UINT passActivationMessage = WM_APP + 2;
 
 bool isOwnedBy(HWND window, HWND owner)
 {
@@ -70,7 +65,7 @@ int mainWindowShowCommand(int request)
 
 Application::Application(HINSTANCE instance)
 {
-    create(instance, 0, applicationTitle, WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+    create(instance, 0, base::applicationTitle, WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
            GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr);
 }
 
@@ -79,7 +74,7 @@ void Application::setIcon()
     if (iconSet_) return;
     iconSet_ = true;
     // One 32 x 32 image; the system scales it where a small icon is needed.
-    HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(iconResourceId));
+    HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(base::iconResourceId));
     if (!icon) return;
     // The class icon is what the task bar and Alt+Tab fall back on; WM_SETICON
     // tells the window manager, which read the window's icon when the window

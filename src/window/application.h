@@ -1,10 +1,10 @@
 #pragma once
 // The application object: a hidden, zero-size top-level window titled
-// "ぱにゅら" with the icon. It owns the main window and the program's task-bar
-// button, so minimising and restoring from the task bar act on the whole program.
-// The icon is set once the main window has painted for the first time: what a
-// window's icon costs at its creation (the system's small copy, the display's
-// icon property) then no longer holds up the first picture.
+// "ぱにゅら" with the icon. It owns the main window and the task-bar button.
+// Why: minimising and restoring from the task bar then act on the whole program.
+// The icon is set after the main window's first paint. Why: what an icon costs
+// at a window's creation (the system's small copy, the display's icon
+// property) then no longer holds up the first picture.
 #include "window.h"
 
 #include <windows.h>
@@ -12,9 +12,6 @@
 #include <vector>
 
 namespace panyura::window {
-
-// Posted by the main window to its owner when its first paint is done.
-inline constexpr UINT mainWindowPaintedMessage = WM_APP + 3;
 
 // The show request the program was started with (STARTUPINFO), or SW_SHOWNORMAL.
 int startupShowRequest();
@@ -34,7 +31,7 @@ void activateWithItsBox(HWND mainWindow);
 // Called with each of the window's messages first; true for one it has handled.
 bool passActivationToBox(HWND window, UINT message, WPARAM wParam);
 
-class Application : public Window<Application> {
+class Application : public base::Window<Application> {
 public:
     // Throws Win32Error when the window cannot be created.
     explicit Application(HINSTANCE instance);
@@ -52,7 +49,7 @@ public:
     void restore();
 
 private:
-    friend class Window<Application>;
+    friend class base::Window<Application>;
     static constexpr wchar_t className[] = L"PanyuraApplication";
     // An error in the owner window's own messages is shown in a box that no window owns.
     static HWND errorBoxOwner(HWND) noexcept { return nullptr; }

@@ -4,22 +4,14 @@
 #include "error_box.h"
 #include "fonts.h"
 #include "message_dialog.h"
-#include "picture_description.h"
 #include "picture_file.h"
 #include "start_picture.h"
 #include "titles.h"
-
-#include <algorithm>
-#include <vector>
+#include "window_messages.h"
 
 namespace panyura::window {
 
 namespace {
-
-// Posted to itself after the first paint, once for each hidden button still
-// to be made; between two, the window answers what else has come.
-// (passActivationToBox posts WM_APP + 2 to it.)
-constexpr UINT createHiddenButtonMessage = WM_APP + 4;
 
 // A dialog frame with the system menu and the close box only: no minimise
 // or maximise box, no sizing border.
@@ -49,11 +41,13 @@ play::Size frameSize()
 
 // The place and scale on the monitor that the window would open on at its
 // designed place at the rule's scale: see play::windowPlacement.
-play::WindowPlacement placementOnScreen(int measuredTextHeight, play::Size frame)
+play::WindowPlacement placementOnScreen(int measuredTextHeight)
 {
+    const play::Size frame = frameSize();
     const play::Size rule = play::scaledClientSize({measuredTextHeight, designedTextHeight});
-    const RECT designed{formPosition.x, formPosition.y, formPosition.x + rule.width + frame.width,
-                        formPosition.y + rule.height + frame.height};
+    const play::Point& designedAt = play::formPosition;
+    const RECT designed{designedAt.x, designedAt.y, designedAt.x + rule.width + frame.width,
+                        designedAt.y + rule.height + frame.height};
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -65,6 +59,15 @@ play::WindowPlacement placementOnScreen(int measuredTextHeight, play::Size frame
     if ((monitor.dwFlags & MONITORINFOF_PRIMARY) && SystemParametersInfoW(SPI_GETWORKAREA, 0, &setting, 0))
         IntersectRect(&work, &work, &setting);
     return play::windowPlacement(measuredTextHeight, frame, {work.left, work.top, work.right, work.bottom});
+}
+
+// The layout at the scale the window opens at: the rule's where the window
+// fits its screen, else lowered until it does.
+FormLayout fittedLayout(int dpi, int measuredTextHeight)
+{
+    const FormLayout rule = layoutFor(dpi, measuredTextHeight);
+    const play::Scale scale = placementOnScreen(rule.textHeight).scale;
+    return scale == rule.scale ? rule : layoutFor(dpi, measuredTextHeight, scale);
 }
 
 // Marks a handler as running, its error box included.
@@ -82,28 +85,25 @@ private:
 }  // namespace
 
 TForm1::TForm1(HINSTANCE instance, HWND owner, play::RandomSource& random)
-    : fontFace_(chooseFontFace()), dpi_(screenDpi()), cycle_(*this, random)
+    : fontFace_(base::chooseFontFace()),
+      dpi_(base::screenDpi()),
+      formFont_(base::createFont(fontFace_, formFontHeightFor(dpi_), FW_NORMAL)),
+      layout_(fittedLayout(dpi_, base::measureTextHeight(formFont_.get()))),
+      buttonFont_(base::createFont(fontFace_, layout_.buttonFontHeight, play::buttonFontBold ? FW_BOLD : FW_NORMAL)),
+      picture_(layout_.pictureBox, pictures::startPicture()),
+      cycle_(*this, random)
 {
-    formFont_ = createFont(fontFace_, formFontHeightFor(dpi_), FW_NORMAL);
-    const int measured = measureTextHeight(formFont_.get());
-    layout_ = layoutFor(dpi_, measured);
+    // Made smaller than the rule makes it, to fit its screen: the form's font too.
+    if (layout_.formFontHeight != formFontHeightFor(dpi_))
+        formFont_ = base::createFont(fontFace_, layout_.formFontHeight, FW_NORMAL);
+    const play::Point at = placementOnScreen(layout_.textHeight).position;
     const play::Size frame = frameSize();
-    const play::WindowPlacement placement = placementOnScreen(layout_.textHeight, frame);
-    if (placement.scale != layout_.scale) {
-        // Too large for its screen at the rule's scale: everything smaller, fonts too.
-        layout_ = layoutFor(dpi_, measured, placement.scale);
-        formFont_ = createFont(fontFace_, layout_.formFontHeight, FW_NORMAL);
-    }
-    buttonFont_ = createFont(fontFace_, layout_.buttonFontHeight, play::buttonFontBold ? FW_BOLD : FW_NORMAL);
-    setPicture(pictures::startPicture());
-    readScreenCaps();
-
-    create(instance, formExStyle, mainWindowCaption, formStyle, placement.position.x, placement.position.y,
-           layout_.clientSize.cx + frame.width, layout_.clientSize.cy + frame.height, owner);
+    create(instance, formExStyle, base::mainWindowCaption, formStyle, at.x, at.y, layout_.clientSize.cx + frame.width,
+           layout_.clientSize.cy + frame.height, owner);
     try {
-        accessiblePicture_.emplace(handle(), layout_.pictureBox, pictures::startPictureDescription);
+        accessiblePicture_.emplace(handle(), layout_.pictureBox);
         createControls();
-        makePalette();
+        picture_.attach(handle());
         cycle_.FormCreate();
     } catch (...) {
         DestroyWindow(handle());
@@ -121,7 +121,7 @@ TForm1::~TForm1()
 void TForm1::createControls()
 {
     // The hidden buttons are not seen at the first paint: they are made after it.
-    buttons_.emplace(handle(), layout_.buttons, buttonFont_.get(), PushButtonRow::Hidden::later);
+    buttons_.emplace(handle(), layout_.buttons, buttonFont_.get(), buttons::PushButtonRow::Hidden::later);
 }
 
 void TForm1::createAllButtons()
@@ -142,7 +142,7 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     HWND window = handle();
     if (passActivationToBox(window, message, wParam)) return 0;
     if (buttons_) {
-        const PushButtonRow::Answer answer = buttons_->onParentMessage(message, wParam, lParam);
+        const buttons::PushButtonRow::Answer answer = buttons_->onParentMessage(message, wParam, lParam);
         if (answer.clicked) dispatchClick(*answer.clicked);
         if (answer.result) return *answer.result;
     }
@@ -169,14 +169,13 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_DISPLAYCHANGE:
         // A switch to or from 256 colours changes whether the picture needs a palette.
-        readScreenCaps();
-        makePalette();
+        picture_.onDisplayChange();
         InvalidateRect(window, nullptr, FALSE);
         break;
     case WM_QUERYNEWPALETTE:
-        return realizePalette(false);
+        return picture_.realizePalette(false);
     case WM_PALETTECHANGED:
-        if (reinterpret_cast<HWND>(wParam) != window) realizePalette(true);
+        if (reinterpret_cast<HWND>(wParam) != window) picture_.realizePalette(true);
         return 0;
     case WM_GETOBJECT:
         if (accessiblePicture_)
@@ -203,7 +202,7 @@ void TForm1::dispatchClick(play::Button b)
         const FinePausesScope finePauses(finePauses_);
         cycle_.click(b);
     } catch (...) {
-        showCurrentError(window);
+        base::showCurrentError(window);
     }
     // Once the handler is done, as the browser announces the picture.
     if (accessiblePicture_) accessiblePicture_->announceChange();
@@ -238,103 +237,24 @@ void TForm1::paint(HDC dc)
     const RECT below{client.left, box.bottom, client.right, client.bottom};
     FillRect(dc, &right, face);
     FillRect(dc, &below, face);
-    if (picture_.empty())
-        FillRect(dc, &box, face);
-    else
-        paintPicture(dc);
+    picture_.paint(dc);
     RestoreDC(dc, saved);
 }
 
-void TForm1::paintPicture(HDC dc)
-{
-    const RECT& box = layout_.pictureBox;
-    const BITMAPINFO* info = picture_.info();
-    std::optional<win32::ScopedPalette> selected;
-    if (palette_) {
-        selected.emplace(dc, palette_.get(), GetActiveWindow() != handle());
-        RealizePalette(dc);
-    }
-    // Nearest neighbour: each pixel of the box takes the colour of one pixel of
-    // the picture. Only a screen of 256 colours or fewer halftones a picture
-    // with more colours than it can show.
-    const bool halftone = screenBits_ <= 8 && info->bmiHeader.biBitCount > screenBits_;
-    SetStretchBltMode(dc, halftone ? HALFTONE : COLORONCOLOR);
-    if (halftone) SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchDIBits(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, 0, 0, picture_.width(),
-                  picture_.height(), picture_.bits(), info, DIB_RGB_COLORS, SRCCOPY);
-}
-
-void TForm1::setPicture(const pictures::Picture& picture)
-{
-    // Converted first: a failure leaves the current picture on show.
-    pictures::PictureBitmap bitmap(picture);
-    std::vector<pictures::Colour> colours;
-    if (picture.bitsPerPixel <= 8) colours = picture.colours;
-    picture_ = std::move(bitmap);
-    paletteColours_ = std::move(colours);
-}
-
-void TForm1::readScreenCaps()
-{
-    win32::WindowDc screen(nullptr);
-    screenBits_ = GetDeviceCaps(screen.get(), BITSPIXEL) * GetDeviceCaps(screen.get(), PLANES);
-    paletteScreen_ = (GetDeviceCaps(screen.get(), RASTERCAPS) & RC_PALETTE) != 0;
-}
-
-void TForm1::makePalette()
-{
-    palette_.reset();
-    if (!paletteScreen_ || paletteColours_.empty()) return;
-    const std::size_t count = std::min<std::size_t>(paletteColours_.size(), 256);
-    std::vector<BYTE> storage(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * count);
-    auto* logical = reinterpret_cast<LOGPALETTE*>(storage.data());
-    logical->palVersion = 0x300;
-    logical->palNumEntries = static_cast<WORD>(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const pictures::Colour& c = paletteColours_[i];
-        logical->palPalEntry[i] = {c.red, c.green, c.blue, 0};
-    }
-    palette_.reset(CreatePalette(logical));
-    if (handle()) realizePalette(GetActiveWindow() != handle());
-}
-
-bool TForm1::realizePalette(bool background)
-{
-    if (!palette_ || !handle()) return false;
-    win32::WindowDc dc(handle());
-    win32::ScopedPalette selected(dc.get(), palette_.get(), background);
-    const bool changed = RealizePalette(dc.get()) > 0;
-    if (changed) invalidatePicture();
-    return changed;
-}
-
-void TForm1::invalidatePicture() { InvalidateRect(handle(), &layout_.pictureBox, FALSE); }
-
 void TForm1::showPicture(std::wstring_view pictureName)
 {
-    // Load and convert first: a failure leaves the current picture on show.
-    const pictures::Picture loaded = pictures::loadPicture(pictureName);
-    // The frames of the arrival share their size and colours: each one goes
-    // into the bitmap on show rather than into a new DIB section, and the
-    // palette of those colours stays.
-    if (!picture_.refill(loaded)) {
-        setPicture(loaded);
-        makePalette();
-    }
-    if (accessiblePicture_)
-        accessiblePicture_->describe(loaded.empty() ? pictures::emptyPictureDescription
-                                                    : pictures::describePicture(pictureName));
-    invalidatePicture();
+    // Loaded first: a failure leaves the current picture on show.
+    const pictures::Picture loaded = bitmaps::loadPicture(pictureName);
+    picture_.show(loaded);
+    if (accessiblePicture_) accessiblePicture_->shown(pictureName, loaded.empty());
 }
 
 void TForm1::stamp(std::wstring_view text, int points)
 {
     // The window's own pair of colours, which contrast in every scheme (white
     // box and black text in the standard one, whatever high contrast chose).
-    pictures::stamp(picture_, text, points, dpi_, fontFace_, GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOW));
-    // An empty picture takes no mark, and its description none either.
-    if (accessiblePicture_ && !picture_.empty()) accessiblePicture_->addStamp(text);
-    invalidatePicture();
+    picture_.stamp(text, points, dpi_, fontFace_, GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOW));
+    if (accessiblePicture_) accessiblePicture_->stamped(text);
 }
 
 void TForm1::show(play::Button b)

@@ -4,7 +4,7 @@
 // the buttons' clicks to it.
 #include "accessible_picture.h"
 #include "layout.h"
-#include "picture_bitmap.h"
+#include "picture_box.h"
 #include "play.h"
 #include "push_button_row.h"
 #include "win32_handles.h"
@@ -18,7 +18,7 @@
 
 namespace panyura::window {
 
-class TForm1 final : public Window<TForm1>, public play::Scene {
+class TForm1 final : public base::Window<TForm1>, public play::Scene {
 public:
     // Creates the window (not yet shown), owned by `owner`, with its controls
     // and the start picture, then runs FormCreate, which seeds `random` from
@@ -43,7 +43,6 @@ public:
     // while a handler runs, in one of its boxes, is dropped.
     void dispatchClick(play::Button b);
 
-    // The scene operations.
     void showPicture(std::wstring_view pictureName) override;
     void stamp(std::wstring_view text, int points) override;
     void show(play::Button b) override;
@@ -55,7 +54,7 @@ public:
     void close() override;
 
 private:
-    friend class Window<TForm1>;
+    friend class base::Window<TForm1>;
     static constexpr wchar_t className[] = L"TForm1";
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -63,28 +62,14 @@ private:
     void createAllButtons();
     void onPaint();
     void paint(HDC dc);
-    void paintPicture(HDC dc);
-    void setPicture(const pictures::Picture& picture);
-    void readScreenCaps();
-    void makePalette();
-    bool realizePalette(bool background);
-    void invalidatePicture();
 
     std::wstring fontFace_;
     int dpi_ = designedDpi;
-    FormLayout layout_;
     win32::Font formFont_;
+    FormLayout layout_;
     win32::Font buttonFont_;
-    std::optional<PushButtonRow> buttons_;
-    pictures::PictureBitmap picture_;
-    // The colour table of the picture on show (none above 8 bits per pixel),
-    // and the palette made of it on a screen of 256 colours or fewer.
-    std::vector<pictures::Colour> paletteColours_;
-    win32::Palette palette_;
-    // The screen's depth, read at creation and again on WM_DISPLAYCHANGE
-    // rather than at every paint and load of the arrival.
-    int screenBits_ = 0;
-    bool paletteScreen_ = false;
+    std::optional<buttons::PushButtonRow> buttons_;
+    bitmaps::PictureBox picture_;
     // Begun at the first pause of a handler, ended when dispatchClick's handler returns or throws.
     std::optional<win32::FineTimerPeriod> finePauses_;
     bool skipPauses_ = false;

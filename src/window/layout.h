@@ -15,7 +15,6 @@ using play::designedButtonFontHeight;
 using play::designedDpi;
 using play::designedFormFontHeight;
 using play::designedTextHeight;
-inline constexpr POINT formPosition{play::formPosition.x, play::formPosition.y};  // outer top-left corner, never scaled
 
 // A rectangle of the definition as Win32 keeps it.
 constexpr RECT toRect(const play::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }

@@ -153,7 +153,7 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     } catch (...) {
         // A box that could not be laid out tells nothing: the error box
         // says why, over the window the box would have blocked, and the box ends.
-        showCurrentError(GetWindow(dialog, GW_OWNER));
+        base::showCurrentError(GetWindow(dialog, GW_OWNER));
         EndDialog(dialog, IDCANCEL);
         return TRUE;
     }
@@ -163,7 +163,8 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 void showMessageDialog(HWND owner, std::wstring_view text)
 {
-    DialogTemplate box(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFOREGROUND, applicationTitle, 2);
+    DialogTemplate box(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFOREGROUND, base::applicationTitle,
+                       2);
     // The static carries the text as its window text, so screen readers read it.
     box.addItem(WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT | SS_NOPREFIX, messageTextId, staticAtom, text);
     box.addItem(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, messageOkId, buttonAtom,

@@ -24,7 +24,7 @@ class GeneratedFilesMatchSources(unittest.TestCase):
             made = sorted(os.path.relpath(os.path.join(folder, name), out)
                           for folder, _, names in os.walk(out) for name in names)
             self.assertIn(os.path.join("src", "pictures", "start_picture.inc"), made)
-            self.assertIn(os.path.join("src", "window", "panyura.ico"), made)
+            self.assertIn(os.path.join("src", "window", "resources", "panyura.ico"), made)
             for icon in ["icon-192.png", "icon-512.png", "icon-maskable.png"]:
                 self.assertIn(os.path.join("src", "web", icon), made)
             self.assertEqual(len([m for m in made if m.startswith("cg" + os.sep)]), 21)

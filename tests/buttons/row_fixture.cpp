@@ -54,14 +54,14 @@ void registerOtherClass()
 // The game's button font at the designed size.
 panyura::win32::Font buttonFont()
 {
-    return window::createFont(window::chooseFontFace(), panyura::play::designedButtonFontHeight,
-                              panyura::play::buttonFontBold ? FW_BOLD : FW_NORMAL);
+    return window::base::createFont(window::base::chooseFontFace(), panyura::play::designedButtonFontHeight,
+                                    panyura::play::buttonFontBold ? FW_BOLD : FW_NORMAL);
 }
 
 // The designed places of the buttons, indexed by play::Button.
-window::PushButtonRow::Places designedPlaces()
+window::buttons::PushButtonRow::Places designedPlaces()
 {
-    window::PushButtonRow::Places places{};
+    window::buttons::PushButtonRow::Places places{};
     for (const auto& definition : panyura::play::buttonDefinitions) {
         const panyura::play::Rect& r = definition.rect;
         places[static_cast<std::size_t>(definition.button)] = {r.left, r.top, r.right, r.bottom};
@@ -195,9 +195,9 @@ POINT RowFixture::centreOf(int tab) const
 LRESULT RowFixture::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_COMMAND && HIWORD(wParam) == BN_DOUBLECLICKED)
-        doubleClicks.push_back(LOWORD(wParam) - window::firstButtonId);
+        doubleClicks.push_back(LOWORD(wParam) - window::buttons::firstButtonId);
     if (row_) {
-        const window::PushButtonRow::Answer answer = row_->onParentMessage(message, wParam, lParam);
+        const window::buttons::PushButtonRow::Answer answer = row_->onParentMessage(message, wParam, lParam);
         if (answer.clicked) onClick(*answer.clicked);
         if (answer.result) return *answer.result;
     }

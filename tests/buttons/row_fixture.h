@@ -43,7 +43,7 @@ public:
     int draw(int n) override;
 };
 
-class RowFixture : public panyura::window::Window<RowFixture>, public panyura::play::Scene {
+class RowFixture : public panyura::window::base::Window<RowFixture>, public panyura::play::Scene {
 public:
     // Creates, shows and activates the window, client 301 x 355 at `where`,
     // with the row as the game starts (play::buttonDefinitions, start_b
@@ -54,8 +54,8 @@ public:
     ~RowFixture() override;
 
     HWND hwnd() const { return handle(); }
-    panyura::window::PushButtonRow& row() { return *row_; }
-    const panyura::window::PushButtonRow& row() const { return *row_; }
+    panyura::window::buttons::PushButtonRow& row() { return *row_; }
+    const panyura::window::buttons::PushButtonRow& row() const { return *row_; }
     HWND button(int tab) const { return row_->button(panyura::play::allButtons[static_cast<std::size_t>(tab)]); }
     HFONT font() const { return font_.get(); }
 
@@ -95,14 +95,14 @@ public:
     void close() override {}
 
 private:
-    friend class panyura::window::Window<RowFixture>;
+    friend class panyura::window::base::Window<RowFixture>;
     static constexpr wchar_t className[] = L"ButtonsRowFixture";
     static void describeClass(WNDCLASSEXW& windowClass);
     LRESULT handleMessage(UINT, WPARAM, LPARAM);
     void onClick(panyura::play::Button b);
 
     panyura::win32::Font font_;
-    std::optional<panyura::window::PushButtonRow> row_;
+    std::optional<panyura::window::buttons::PushButtonRow> row_;
     panyura::play::PlayCycle cycle_{*this, draws};
     bool arrivalHookPending_ = false;
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end tests of the real panyura.exe under Wine.
 
-    e2e.py --wine-run cmake/wine-run --prefix DIR --exe panyura.exe --probe panyura_probe.exe
+    e2e.py --wine-run scripts/lib/wine-run --prefix DIR --exe panyura.exe --probe panyura_probe.exe
            --work DIR SCENARIO
 
 The program runs in a Wine virtual desktop ("panyura", 1024 x 768) on an Xvfb
@@ -76,6 +76,19 @@ def check(condition, what):
     if not condition:
         raise Failure(what)
     print("ok:", what, flush=True)
+
+
+def wait_until(what, poll, predicate, timeout, interval=0.03, shown=lambda last: json.dumps(last, ensure_ascii=False)):
+    """Polls until predicate(poll()) holds and returns what poll gave; fails after `timeout` seconds."""
+    deadline = time.time() + timeout
+    while True:
+        last = poll()
+        if predicate(last):
+            print("ok:", what, flush=True)
+            return last
+        if time.time() > deadline:
+            raise Failure(f"timed out waiting for: {what}\nlast: {shown(last)}")
+        time.sleep(interval)
 
 
 def windows_path(unix_path):
@@ -166,15 +179,7 @@ class Session:
         return self.state()
 
     def wait_for(self, what, predicate, timeout=8.0):
-        deadline = time.time() + timeout
-        while True:
-            state = self.state()
-            if predicate(state):
-                print("ok:", what, flush=True)
-                return state
-            if time.time() > deadline:
-                raise Failure(f"timed out waiting for: {what}\nlast state: {json.dumps(state, ensure_ascii=False)}")
-            time.sleep(0.03)
+        return wait_until(what, self.state, predicate, timeout)
 
     # ---------------------------------------------------------------- actions
 
@@ -519,27 +524,29 @@ def show_requests(session, args):
 SCENARIOS = {f.__name__: f for f in (play, keyboard, missing_picture, other_cwd, show_requests)}
 
 
-def main():
+def main(scenarios, options=(), prepare=lambda session, args: None, passed=lambda args: None):
+    """Runs the scenario named on the command line in a session of its own; returns the exit code.
+    `options` are the scenarios' own required options, `prepare` runs in the session first,
+    and `passed` once the scenario has passed."""
     parser = argparse.ArgumentParser()
-    parser.add_argument("--wine-run", required=True)
-    parser.add_argument("--prefix", required=True)
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--probe", required=True)
-    parser.add_argument("--work", required=True)
-    parser.add_argument("scenario", choices=sorted(SCENARIOS))
+    for option in ("--wine-run", "--prefix", "--exe", "--probe", "--work", *options):
+        parser.add_argument(option, required=True)
+    parser.add_argument("scenario", choices=sorted(scenarios))
     args = parser.parse_args()
     args.work = os.path.join(os.path.abspath(args.work), args.scenario)
     shutil.rmtree(args.work, ignore_errors=True)
     started = time.time()
     try:
         with Session(args) as session:
-            SCENARIOS[args.scenario](session, args)
+            prepare(session, args)
+            scenarios[args.scenario](session, args)
     except Failure as failure:
         print("FAILED:", failure, flush=True)
         return 1
     print(f"passed in {time.time() - started:.1f} s; screenshots in {args.work}", flush=True)
+    passed(args)
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(SCENARIOS))

@@ -8,6 +8,7 @@
 #include <doctest.h>
 
 using namespace panyura::window;
+using namespace panyura::window::base;
 
 TEST_CASE("the prefix has the designed face, at the designed text height")
 {

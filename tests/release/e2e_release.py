@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The real panyura.exe under Wine, in places and company a release meets.
 
-    e2e_release.py --wine-run cmake/wine-run --prefix DIR --exe panyura.exe --probe panyura_probe.exe
+    e2e_release.py --wine-run scripts/lib/wine-run --prefix DIR --exe panyura.exe --probe panyura_probe.exe
                    --instances-probe instances_probe.exe --holder file_holder.exe --work DIR SCENARIO
 
 It reuses the session of the end-to-end tests (tests/e2e/e2e.py): a Wine
@@ -17,18 +17,16 @@ Scenarios:
   two_copies       two copies running at once, each at (198, 107), each playing on its own
 """
 
-import argparse
 import json
 import os
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import e2e  # noqa: E402  the end-to-end session and its state helpers
 from e2e import (Failure, Session, START, SIKARU, YAMERU, YASA, RE, a_box, button, centre, check,  # noqa: E402
-                 no_box, showing, visible_ids, windows_path)
+                 no_box, showing, visible_ids, wait_until, windows_path)
 
 REACTION_PICTURES = e2e.REACTION_PICTURES
 REACTION_MESSAGES = e2e.REACTION_MESSAGES
@@ -248,15 +246,7 @@ def two_copies(session, args):
         return json.loads(probe.stdout.readline())
 
     def wait_forms(what, predicate, timeout=15):
-        deadline = time.time() + timeout
-        while True:
-            forms = ask("forms")["forms"]
-            if predicate(forms):
-                print("ok:", what, flush=True)
-                return forms
-            if time.time() > deadline:
-                raise Failure(f"timed out waiting for: {what}\nlast: {json.dumps(forms, ensure_ascii=False)}")
-            time.sleep(0.05)
+        return wait_until(what, lambda: ask("forms")["forms"], predicate, timeout, interval=0.05)
 
     def ids(form):
         return sorted(b["id"] for b in form["buttons"])
@@ -329,26 +319,7 @@ def two_copies(session, args):
 SCENARIOS = {f.__name__: f for f in (broken_pictures, odd_paths, two_copies)}
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    for option in ("--wine-run", "--prefix", "--exe", "--probe", "--instances-probe", "--holder", "--work"):
-        parser.add_argument(option, required=True)
-    parser.add_argument("scenario", choices=sorted(SCENARIOS))
-    args = parser.parse_args()
-    args.work = os.path.join(os.path.abspath(args.work), args.scenario)
-    shutil.rmtree(args.work, ignore_errors=True)
-    started = time.time()
-    try:
-        with Session(args) as session:
-            join_desktop(session, args.instances_probe, args.holder)
-            SCENARIOS[args.scenario](session, args)
-    except Failure as failure:
-        print("FAILED:", failure, flush=True)
-        return 1
-    print(f"passed in {time.time() - started:.1f} s; screenshots in {args.work}", flush=True)
-    shutil.rmtree(os.path.join(args.work, "broken"), ignore_errors=True)
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.main(SCENARIOS, options=("--instances-probe", "--holder"),
+                      prepare=lambda session, args: join_desktop(session, args.instances_probe, args.holder),
+                      passed=lambda args: shutil.rmtree(os.path.join(args.work, "broken"), ignore_errors=True)))

@@ -3,6 +3,7 @@
 // a button row that cannot be made whole, and an error that escapes a window's
 // handleMessage.
 #include "error_box.h"
+#include "error_text.h"
 #include "picture.h"
 #include "program.h"
 #include "push_button_row.h"
@@ -14,6 +15,9 @@
 
 using namespace panyura;
 using namespace panyura::window;
+using namespace panyura::window::base;
+using namespace panyura::window::buttons;
+using panyura::window::program::runProgram;
 using namespace window_testing;
 
 namespace {
@@ -126,7 +130,7 @@ TEST_CASE("a button that cannot be created at start-up: the error box stays unti
     CHECK(upWhenPressed);
     CHECK(box.dismissed);
     CHECK(box.caption == L"ぱにゅら");
-    CHECK(box.text() == withFullStop(win32::win32ErrorText(refusal)));
+    CHECK(box.text() == text::withFullStop(win32::win32ErrorText(refusal)));
     CHECK(exitCode == 1);
     // Nothing of the program is left, and nothing waits to end the next loop.
     CHECK(FindWindowW(L"TForm1", nullptr) == nullptr);

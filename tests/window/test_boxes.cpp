@@ -12,6 +12,7 @@
 
 using namespace panyura;
 using namespace panyura::window;
+using namespace panyura::window::base;
 using namespace window_testing;
 using play::Button;
 

@@ -14,6 +14,7 @@
 
 using namespace panyura;
 using namespace panyura::window;
+using namespace panyura::window::base;
 using namespace window_testing;
 
 namespace {

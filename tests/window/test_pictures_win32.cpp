@@ -22,6 +22,7 @@
 #include <string>
 
 using namespace panyura::pictures;
+using namespace panyura::window::bitmaps;
 using bmp_writer::Rgb;
 using panyura::text::utf8;
 using test_support::rgb;

@@ -18,6 +18,8 @@
 
 using namespace panyura;
 using namespace panyura::window;
+using namespace panyura::window::base;
+using namespace panyura::window::buttons;
 using namespace window_testing;
 using play::Button;
 

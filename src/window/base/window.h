@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-namespace panyura::window {
+namespace panyura::window::base {
 
 template <class T>
 class Window {
@@ -113,4 +113,4 @@ private:
     HWND window_ = nullptr;
 };
 
-}  // namespace panyura::window
+}  // namespace panyura::window::base

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace panyura::window {
+namespace panyura::window::base {
 
 namespace {
 
@@ -71,4 +71,4 @@ int screenDpi()
     return GetDeviceCaps(screen.get(), LOGPIXELSY);
 }
 
-}  // namespace panyura::window
+}  // namespace panyura::window::base

@@ -10,19 +10,19 @@
 #include <string_view>
 #include <vector>
 
-namespace panyura::pictures {
+namespace panyura::window::bitmaps {
 
 class PictureBitmap {
 public:
     PictureBitmap() = default;
     // Throws PictureError with the Win32 error text when the system cannot
     // create the bitmap. An empty picture gives an empty PictureBitmap.
-    explicit PictureBitmap(const Picture& picture);
+    explicit PictureBitmap(const pictures::Picture& picture);
 
     // Puts a picture of exactly this bitmap's size, depth and colour table
     // into its pixels, saving a new DIB section (whose fresh pages cost more
     // than the copy). False, with nothing changed, for any other picture.
-    bool refill(const Picture& picture);
+    bool refill(const pictures::Picture& picture);
 
     // A bitmap moved from is empty: everything below asks the owner of the
     // DIB section first, so no member needs clearing by hand.
@@ -36,8 +36,8 @@ public:
     void* bits() { return empty() ? nullptr : bits_; }
 
 private:
-    static std::vector<std::uint8_t> bitmapInfo(const Picture& picture);
-    void copyPixels(const Picture& picture);
+    static std::vector<std::uint8_t> bitmapInfo(const pictures::Picture& picture);
+    void copyPixels(const pictures::Picture& picture);
 
     std::vector<std::uint8_t> info_;  // BITMAPINFOHEADER, then the colour table
     win32::Bitmap bitmap_;
@@ -59,4 +59,4 @@ std::wstring bitmapErrorText(DWORD code);
 void stamp(PictureBitmap& bitmap, std::wstring_view text, int points, int dpi, std::wstring_view faceName,
            COLORREF textColour, COLORREF boxColour);
 
-}  // namespace panyura::pictures
+}  // namespace panyura::window::bitmaps

@@ -4,7 +4,7 @@
 
 #include <iterator>
 
-namespace panyura::window {
+namespace panyura::window::buttons {
 namespace {
 
 // The margin before a length `inner` centred in `outer`: an odd pixel left
@@ -65,4 +65,4 @@ void drawGameButton(const DRAWITEMSTRUCT& item, bool outlined, bool dotted) noex
     }
 }
 
-}  // namespace panyura::window
+}  // namespace panyura::window::buttons

@@ -3,7 +3,7 @@
 // it in their own process.
 #include <windows.h>
 
-namespace panyura::window {
+namespace panyura::window::program {
 
 // Creates the application object and the main window, shows it for the
 // start-up request and runs the event loop until the main window is gone.
@@ -11,4 +11,4 @@ namespace panyura::window {
 // in the error box and dismissed.
 int runProgram(HINSTANCE instance);
 
-}  // namespace panyura::window
+}  // namespace panyura::window::program

@@ -1,4 +1,4 @@
-# Sourced by cmake/wine-run and scripts/run: an invisible X display of our own.
+# Sourced by scripts/lib/wine-run and scripts/run: an invisible X display of our own.
 #
 #   start_xvfb WHO   starts Xvfb (PANYURA_SCREEN_SIZE, else 1024x768; 24 bits), exports DISPLAY and sets
 #                    xvfb_pid; on failure says so as WHO and returns 1

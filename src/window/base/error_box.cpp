@@ -1,8 +1,9 @@
 #include "error_box.h"
 
+#include "error_text.h"
 #include "titles.h"
 
-namespace panyura::window {
+namespace panyura::window::base {
 
 namespace {
 
@@ -15,16 +16,16 @@ void box(HWND owner, const wchar_t* shown)
 
 }  // namespace
 
-void showErrorBox(HWND owner, std::wstring_view text) { box(owner, withFullStop(text).c_str()); }
+void showErrorBox(HWND owner, std::wstring_view text) { box(owner, text::withFullStop(text).c_str()); }
 
 void showCurrentError(HWND owner) noexcept
 {
     try {
-        box(owner, play::errorBoxText().c_str());
+        box(owner, text::errorBoxText().c_str());
     } catch (...) {
         // Out of memory while building the text: the box itself still comes up.
-        box(owner, play::outOfMemoryErrorText);
+        box(owner, text::outOfMemoryErrorText);
     }
 }
 
-}  // namespace panyura::window
+}  // namespace panyura::window::base

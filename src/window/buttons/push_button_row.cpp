@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace panyura::window {
+namespace panyura::window::buttons {
 namespace {
 
 // On each button: the row it belongs to, for our window procedure.
@@ -244,7 +244,7 @@ LRESULT CALLBACK PushButtonRow::buttonProc(HWND button, UINT message, WPARAM wPa
     try {
         if (const std::optional<LRESULT> answer = row->onButtonMessage(at, message, wParam, lParam)) return *answer;
     } catch (...) {
-        showCurrentError(GetParent(button));
+        base::showCurrentError(GetParent(button));
         return 0;
     }
     return CallWindowProcW(system, button, message, wParam, lParam);
@@ -357,4 +357,4 @@ LRESULT PushButtonRow::onDestroyed(std::size_t i, WPARAM wParam, LPARAM lParam) 
     return CallWindowProcW(system, button, WM_NCDESTROY, wParam, lParam);
 }
 
-}  // namespace panyura::window
+}  // namespace panyura::window::buttons

@@ -10,7 +10,7 @@
 #include <array>
 #include <vector>
 
-namespace panyura::pictures {
+namespace panyura::window::bitmaps {
 
 namespace {
 
@@ -23,7 +23,7 @@ std::size_t readInto(HANDLE file, std::uint8_t* into, std::size_t size)
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 24));
         DWORD got = 0;
         if (!ReadFile(file, into + done, chunk, &got, nullptr))
-            throw PictureError(std::wstring(error_text::streamRead));
+            throw pictures::PictureError(std::wstring(pictures::error_text::streamRead));
         if (got == 0) break;
         done += got;
     }
@@ -38,18 +38,18 @@ std::vector<std::uint8_t> readPictureBytes(const std::wstring& path)
     // we read it nobody can change it.
     const win32::KernelHandle file(
         CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) throw PictureError(error_text::cannotOpen(path));
+    if (!file) throw pictures::PictureError(pictures::error_text::cannotOpen(path));
 
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size)) throw PictureError(std::wstring(error_text::streamRead));
+    if (!GetFileSizeEx(file.get(), &size)) throw pictures::PictureError(std::wstring(pictures::error_text::streamRead));
     const std::uint64_t fileSize = static_cast<std::uint64_t>(size.QuadPart);
 
-    std::array<std::uint8_t, bitmapHeadBytes> head{};
+    std::array<std::uint8_t, pictures::bitmapHeadBytes> head{};
     const std::size_t headSize = readInto(file.get(), head.data(),
                                           static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, head.size())));
-    const std::uint64_t used = std::min(fileSize, bitmapBytesUsed(std::span(head.data(), headSize)));
+    const std::uint64_t used = std::min(fileSize, pictures::bitmapBytesUsed(std::span(head.data(), headSize)));
 
-    std::vector<std::uint8_t> bytes = bitmapFileBuffer(used);
+    std::vector<std::uint8_t> bytes = pictures::bitmapFileBuffer(used);
     const std::size_t fromHead = std::min(bytes.size(), headSize);
     std::copy_n(head.begin(), fromHead, bytes.begin());
     std::size_t done = fromHead;
@@ -76,11 +76,11 @@ std::wstring executablePath()
     }
 }
 
-Picture loadPictureFile(const std::wstring& path) { return readBitmap(readPictureBytes(path)); }
+pictures::Picture loadPictureFile(const std::wstring& path) { return pictures::readBitmap(readPictureBytes(path)); }
 
-Picture loadPicture(std::wstring_view pictureName)
+pictures::Picture loadPicture(std::wstring_view pictureName)
 {
-    return loadPictureFile(picturePath(executablePath(), pictureName));
+    return loadPictureFile(pictures::picturePath(executablePath(), pictureName));
 }
 
-}  // namespace panyura::pictures
+}  // namespace panyura::window::bitmaps

@@ -1,15 +1,11 @@
 #pragma once
 // The error box: the system's message box with the error icon, showing the
 // text of an error that ended a handler.
-#include "form_definition.h"
-
 #include <windows.h>
 
 #include <string_view>
 
-namespace panyura::window {
-
-using play::withFullStop;
+namespace panyura::window::base {
 
 // Shows the error box with this text and the full stop rule.
 void showErrorBox(HWND owner, std::wstring_view text);
@@ -18,4 +14,4 @@ void showErrorBox(HWND owner, std::wstring_view text);
 // catch block; it never throws.
 void showCurrentError(HWND owner) noexcept;
 
-}  // namespace panyura::window
+}  // namespace panyura::window::base

@@ -5,7 +5,7 @@
 #include "form.h"
 #include "system_library.h"
 
-namespace panyura::window {
+namespace panyura::window::program {
 
 int runProgram(HINSTANCE instance)
 {
@@ -19,9 +19,9 @@ int runProgram(HINSTANCE instance)
         application.showMainWindow(startupShowRequest());
         return application.run();
     } catch (...) {
-        showCurrentError(nullptr);
+        base::showCurrentError(nullptr);
         return 1;
     }
 }
 
-}  // namespace panyura::window
+}  // namespace panyura::window::program

@@ -24,7 +24,7 @@
 #include <array>
 #include <optional>
 
-namespace panyura::window {
+namespace panyura::window::buttons {
 
 inline constexpr int firstButtonId = 100;
 
@@ -104,4 +104,4 @@ private:
     bool active_ = false;
 };
 
-}  // namespace panyura::window
+}  // namespace panyura::window::buttons

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace panyura::window {
+namespace panyura::window::base {
 
 using play::designedFace;
 using play::substituteFaces;
@@ -24,13 +24,12 @@ std::wstring chooseFontFace();
 // for LOGFONT (negative: character height without internal leading).
 LOGFONTW fontDescription(std::wstring_view face, int height, int weight, BYTE quality = DEFAULT_QUALITY);
 
-// The font fontDescription describes.
+// Returns the font that fontDescription describes.
 win32::Font createFont(std::wstring_view face, int height, int weight);
 
-// The height of the text "0" in that font on the screen.
+// Returns the height of the text "0" in that font on the screen.
 int measureTextHeight(HFONT font);
 
-// The screen's pixels per inch.
 int screenDpi();
 
-}  // namespace panyura::window
+}  // namespace panyura::window::base

@@ -8,18 +8,19 @@
 #include <string>
 #include <utility>
 
-namespace panyura::pictures {
+namespace panyura::window::bitmaps {
 
 namespace {
 
-[[noreturn]] void failWin32() { throw PictureError(bitmapErrorText(GetLastError())); }
+[[noreturn]] void failWin32() { throw pictures::PictureError(bitmapErrorText(GetLastError())); }
 
 // The entry of the table closest to the colour, the first of equals.
 COLORREF nearestEntry(const RGBQUAD* table, std::size_t count, COLORREF colour)
 {
-    static_assert(sizeof(Colour) == sizeof(RGBQUAD));
-    const Colour wanted{GetBValue(colour), GetGValue(colour), GetRValue(colour), 0};
-    const Colour found = nearestColour({reinterpret_cast<const Colour*>(table), count}, wanted);
+    static_assert(sizeof(pictures::Colour) == sizeof(RGBQUAD));
+    const pictures::Colour wanted{GetBValue(colour), GetGValue(colour), GetRValue(colour), 0};
+    const pictures::Colour found = pictures::nearestColour({reinterpret_cast<const pictures::Colour*>(table), count},
+                                                           wanted);
     return RGB(found.red, found.green, found.blue);
 }
 
@@ -27,13 +28,14 @@ COLORREF nearestEntry(const RGBQUAD* table, std::size_t count, COLORREF colour)
 
 std::wstring bitmapErrorText(DWORD code)
 {
-    return code == 0 ? std::wstring(error_text::invalidBitmap) : win32::win32ErrorText(code);
+    return code == 0 ? std::wstring(pictures::error_text::invalidBitmap) : win32::win32ErrorText(code);
 }
 
-PictureBitmap::PictureBitmap(const Picture& picture)
+PictureBitmap::PictureBitmap(const pictures::Picture& picture)
 {
     if (picture.empty()) return;
-    if (picture.width < 0 || picture.height < 0) throw PictureError(std::wstring(error_text::invalidBitmap));
+    if (picture.width < 0 || picture.height < 0)
+        throw pictures::PictureError(std::wstring(pictures::error_text::invalidBitmap));
     info_ = bitmapInfo(picture);
 
     SetLastError(0);
@@ -46,7 +48,7 @@ PictureBitmap::PictureBitmap(const Picture& picture)
     copyPixels(picture);
 }
 
-bool PictureBitmap::refill(const Picture& picture)
+bool PictureBitmap::refill(const pictures::Picture& picture)
 {
     if (empty() || picture.empty() || picture.width < 0 || picture.height < 0) return false;
     if (bitmapInfo(picture) != info_) return false;
@@ -55,7 +57,7 @@ bool PictureBitmap::refill(const Picture& picture)
     return true;
 }
 
-std::vector<std::uint8_t> PictureBitmap::bitmapInfo(const Picture& picture)
+std::vector<std::uint8_t> PictureBitmap::bitmapInfo(const pictures::Picture& picture)
 {
     const std::size_t colourCount = std::min<std::size_t>(picture.colours.size(), 256);
     std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + colourCount * sizeof(RGBQUAD), 0);
@@ -69,15 +71,15 @@ std::vector<std::uint8_t> PictureBitmap::bitmapInfo(const Picture& picture)
     header.biCompression = BI_RGB;
     header.biClrUsed = static_cast<DWORD>(colourCount);
     std::memcpy(info.data(), &header, sizeof header);
-    static_assert(sizeof(Colour) == sizeof(RGBQUAD));
+    static_assert(sizeof(pictures::Colour) == sizeof(RGBQUAD));
     if (colourCount) std::memcpy(info.data() + sizeof header, picture.colours.data(), colourCount * sizeof(RGBQUAD));
     return info;
 }
 
-void PictureBitmap::copyPixels(const Picture& picture)
+void PictureBitmap::copyPixels(const pictures::Picture& picture)
 {
     // In 64 bits: a picture made by hand may claim more than a 32-bit size holds.
-    const std::uint64_t size = rowStride(picture.width, picture.bitsPerPixel) * std::uint64_t(picture.height);
+    const std::uint64_t size = pictures::rowStride(picture.width, picture.bitsPerPixel) * std::uint64_t(picture.height);
     const std::size_t copied = static_cast<std::size_t>(std::min<std::uint64_t>(size, picture.bits.size()));
     std::memcpy(bits_, picture.bits.data(), copied);
     // Pixels the picture lacks are blank, also in a bitmap that held another picture.
@@ -96,7 +98,7 @@ LOGFONTW stampFont(int points, int dpi, std::wstring_view faceName)
 {
     // Crisp glyphs as the small bitmap faces draw them; smoothing would also
     // mix colours a picture with a colour table does not have.
-    return window::fontDescription(faceName, -play::pointsToPixels(points, dpi), FW_NORMAL, NONANTIALIASED_QUALITY);
+    return base::fontDescription(faceName, -play::pointsToPixels(points, dpi), FW_NORMAL, NONANTIALIASED_QUALITY);
 }
 
 void stamp(PictureBitmap& bitmap, std::wstring_view text, int points, int dpi, std::wstring_view faceName,
@@ -137,4 +139,4 @@ void stamp(PictureBitmap& bitmap, std::wstring_view text, int points, int dpi, s
     GdiFlush();  // the bits are read straight after
 }
 
-}  // namespace panyura::pictures
+}  // namespace panyura::window::bitmaps

@@ -3,7 +3,7 @@
 // the style of the desktop theme.
 #include <windows.h>
 
-namespace panyura::window {
+namespace panyura::window::buttons {
 
 // Draws the button of a WM_DRAWITEM into its DC: a raised frame, or while
 // pressed (ODS_SELECTED) a flat face with the caption one pixel right and
@@ -11,4 +11,4 @@ namespace panyura::window {
 // its dotted focus rectangle. The caption is the button's window text in its font.
 void drawGameButton(const DRAWITEMSTRUCT& item, bool outlined, bool dotted) noexcept;
 
-}  // namespace panyura::window
+}  // namespace panyura::window::buttons
