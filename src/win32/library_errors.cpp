@@ -6,7 +6,10 @@
 // error it throws, whose std::logic_error keeps its message in the library's
 // old string ABI; that one object brings both string classes and
 // std::random_device, about 80 KB of a 220 KB exe. These throw the same
-// messages: the error box shows what() for any std::exception.
+// messages: the error box shows what() for any std::exception. Should the
+// program come to call another of the library's helpers (at(), substr()),
+// that object is linked again and the link fails on these names defined
+// twice: define that helper here too.
 #include <bits/functexcept.h>
 
 #include <exception>
