@@ -96,7 +96,7 @@ function unchanged(request, tag, modified) {
 const pageFile = /^[A-Za-z0-9][\w-]*(?:\.[\w-]+)*\.(?:html|css|js|wasm|webmanifest|ico|png)$/;
 const picture = /^cg\/[A-Za-z0-9][\w-]*\.bmp$/;
 
-export function isServed(relative) {
+function isServed(relative) {
     return pageFile.test(relative) || picture.test(relative);
 }
 
