@@ -281,10 +281,18 @@ int main(int argc, char** argv)
 
     const Game game = playGame ? playWholeGame(program) : Game{};
 
+    // The two launches of a round follow each other within a second, so the
+    // ratio of the pair sees the same load of the machine; the load drifts
+    // over the rounds of a run.
+    std::vector<double> paired;
+    for (int round = 0; round < rounds; ++round) paired.push_back(pPainted[round] / rPainted[round]);
+
     const double pv = median(pVisible), pp = median(pPainted), rv = median(rVisible), rp = median(rPainted);
     std::printf("%-44s %10s %10s %10s\n", "start-up (launch to ...)", "program", "minimal", "ratio");
     std::printf("%-44s %10.1f %10.1f %10.3f  ms, median of %d\n", "window visible", pv, rv, pv / rv, rounds);
     std::printf("%-44s %10.1f %10.1f %10.3f  ms, median of %d\n", "first paint done", pp, rp, pp / rp, rounds);
+    std::printf("%-44s %10s %10s %10.3f  median of the %d rounds' ratios\n", "first paint done, round by round", "", "",
+                median(paired), rounds);
     const double mb = 1024.0 * 1024.0;
     std::printf("%-44s %10.2f %10.2f %+10.2f  MB\n", "peak working set at first paint", programStartPeak / mb,
                 referencePeak / mb, (static_cast<double>(programStartPeak) - static_cast<double>(referencePeak)) / mb);

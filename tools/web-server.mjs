@@ -3,7 +3,9 @@
 // Last-Modified on every file, and 304 when the browser already has it; each
 // file with its own Content-Type (application/wasm for the module, so that it
 // compiles while it arrives). Files are read at every request, so a file
-// changed on disk is served changed at once.
+// changed on disk is served changed at once. Only the page's files are served
+// (those its release zip holds), and only from inside their folder: a
+// symbolic link that leads out of it is not followed.
 //
 //   node tools/web-server.mjs [FOLDER] [--port N] [--host ADDRESS] [--open]
 //
@@ -13,7 +15,7 @@
 // a picture folder of their own.
 import { createHash } from 'node:crypto';
 import { spawn } from 'node:child_process';
-import { readFile, stat } from 'node:fs/promises';
+import { readFile, realpath, stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -88,33 +90,68 @@ function unchanged(request, tag, modified) {
     return !Number.isNaN(since) && Math.floor(modified / 1000) * 1000 <= since;
 }
 
-// The file that a path names below the folder (or below a mounted folder),
-// or null when the path leaves it.
+// The files of the page, as its release zip holds them: the page's own files
+// directly in its folder, and the pictures in cg/. Build files (CMakeCache.txt,
+// build.ninja), dotfiles and anything in another folder are not served.
+const pageFile = /^[A-Za-z0-9][\w-]*(?:\.[\w-]+)*\.(?:html|css|js|wasm|webmanifest|ico|png)$/;
+const picture = /^cg\/[A-Za-z0-9][\w-]*\.bmp$/;
+
+function isServed(relative) {
+    return pageFile.test(relative) || picture.test(relative);
+}
+
+// Where a path leads: the folder it is served from (the root, or a mounted
+// folder), the file below that folder, and its path as the page sees it,
+// relative to the page's folder. A mount whose prefix ends in cg/ is a
+// picture folder. Null when the path names no file of the page.
 function fileFor(pathname, root, mounts) {
+    // Empty parts (//) name nothing, here as in the folders.
+    const tidy = pathname.replace(/\/{2,}/g, '/');
     let folder = root;
-    let rest = pathname;
+    let rest = tidy;
+    let within = '';
     for (const [prefix, mounted] of Object.entries(mounts)) {
-        if (pathname.startsWith(prefix)) {
+        if (tidy.startsWith(prefix)) {
             folder = mounted;
-            rest = pathname.slice(prefix.length);
+            rest = tidy.slice(prefix.length);
+            if (prefix.endsWith('/cg/')) within = 'cg';
             break;
         }
     }
     const parts = rest.split('/').filter((p) => p !== '');
     if (parts.some((p) => p === '..' || p === '.' || p.includes('\\') || p.includes('\0'))) return null;
-    return path.join(folder, ...parts);
+    const relative = [within, ...parts].filter((p) => p !== '').join('/');
+    return { folder, file: path.join(folder, ...parts), relative };
 }
 
+// The real path of a file, when it lies inside the real path of its folder;
+// null when a symbolic link leads out of it, or the file is not there.
+async function realInside(file, folder) {
+    const [real, top] = await Promise.all([realpath(file).catch(() => null), realpath(folder).catch(() => null)]);
+    if (!real || !top) return null;
+    return real === top || real.startsWith(top.endsWith(path.sep) ? top : top + path.sep) ? real : null;
+}
+
+const notFound = (response) => response.writeHead(404, {
+    'Content-Type': 'text/plain; charset=utf-8', 'Cache-Control': 'no-cache' }).end('not found\n');
+
 // A server of `root`, not yet listening.
-//   mounts        { '/cg/': folder }: paths under a prefix come from another folder
+//   mounts        { '/cg/': folder }: paths under a prefix come from another folder,
+//                 pictures when the prefix ends in cg/
 //   cacheControl  the Cache-Control of every answer (default: always revalidate)
 //   onRequest     (request, response, pathname) => true when it has answered itself
 export function createWebServer({ root, mounts = {}, cacheControl = 'no-cache', onRequest } = {}) {
     return createServer(async (request, response) => {
         try {
+            // The path as sent: a request for //host/x names the path //host/x on this host.
+            if (!request.url.startsWith('/')) {
+                response.writeHead(400, { 'Content-Type': 'text/plain' }).end('bad address\n');
+                return;
+            }
+            const address = new URL(`http://host${request.url}`);
             let pathname;
             try {
-                pathname = decodeURIComponent(new URL(request.url, 'http://host').pathname);
+                pathname = decodeURIComponent(address.pathname);
             } catch {
                 response.writeHead(400, { 'Content-Type': 'text/plain' }).end('bad address\n');
                 return;
@@ -124,24 +161,28 @@ export function createWebServer({ root, mounts = {}, cacheControl = 'no-cache', 
                 response.writeHead(405, { 'Allow': 'GET, HEAD', 'Content-Type': 'text/plain' }).end('GET or HEAD\n');
                 return;
             }
-            let file = fileFor(pathname, root, mounts);
+            const target = fileFor(pathname, root, mounts);
+            if (!target) return notFound(response);
+            let { relative } = target;
+            let file = await realInside(target.file, target.folder);
             let info = file && await stat(file).catch(() => null);
             if (info?.isDirectory()) {
+                // Only the page's folder and cg/ are folders to the browser.
+                if (relative !== '' && relative !== 'cg') return notFound(response);
                 if (!pathname.endsWith('/')) {
-                    const address = new URL(request.url, 'http://host');
-                    response.writeHead(301, { 'Location': `${address.pathname}/${address.search}` }).end();
+                    // Rebuilt from its parts, so that it always names a path on this host.
+                    const parts = pathname.split('/').filter((p) => p !== '').map(encodeURIComponent);
+                    response.writeHead(301, { 'Location': `/${parts.map((p) => `${p}/`).join('')}${address.search}` })
+                        .end();
                     return;
                 }
-                file = path.join(file, 'index.html');
-                info = await stat(file).catch(() => null);
+                relative = relative === '' ? 'index.html' : `${relative}/index.html`;
+                file = await realInside(path.join(target.file, 'index.html'), target.folder);
+                info = file && await stat(file).catch(() => null);
             }
-            if (!info?.isFile()) {
-                response.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8', 'Cache-Control': 'no-cache' })
-                    .end('not found\n');
-                return;
-            }
+            if (!isServed(relative) || !info?.isFile()) return notFound(response);
             const entry = await load(file, info);
-            const extension = path.extname(file).toLowerCase();
+            const extension = path.extname(relative).toLowerCase();
             const encoding = encodingFor(request, extension);
             const headers = {
                 'Content-Type': contentTypes[extension] ?? 'application/octet-stream',

@@ -15,8 +15,7 @@
 //
 //   node bench/web/run.mjs [BUILD_WEB_DIR] [ROUNDS]
 import { chromium } from '@playwright/test';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, symlinkSync, copyFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readdirSync, readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
@@ -34,19 +33,15 @@ const median = (xs) => {
     return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
 };
 
-// One server for both pages: build/web as /web/, the bare page beside it.
+// One server for both pages: the bare page from this folder, build/web mounted as /web/.
 async function serve() {
-    const dir = mkdtempSync(path.join(tmpdir(), 'panyura-bench-'));
-    symlinkSync(web, path.join(dir, 'web'));
-    copyFileSync(path.join(here, 'bare.html'), path.join(dir, 'bare.html'));
-    const server = createWebServer({ root: dir });
+    const server = createWebServer({ root: here, mounts: { '/web/': web } });
     const base = await listen(server);
     return {
         base,
         stop: () => {
             server.closeAllConnections();
             server.close();
-            rmSync(dir, { recursive: true, force: true });
         },
     };
 }

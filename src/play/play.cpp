@@ -2,13 +2,9 @@
 
 #include "form_definition.h"
 
-#include <limits>
+#include <sys/time.h>
 
-#ifdef __EMSCRIPTEN__
-#include <ctime>
-#else
-#include <chrono>
-#endif
+#include <limits>
 
 namespace panyura::play {
 
@@ -47,19 +43,13 @@ int MersenneRandom::draw(int n)
 
 std::uint32_t timeOfDaySeed()
 {
-#ifdef __EMSCRIPTEN__
-    // The C library's clock: in the browser build, <chrono>'s clock brings in
-    // the C++ library's error classes and number formatting, a quarter of the
-    // module. Both count from midnight UTC.
-    std::timespec now{};
-    std::timespec_get(&now, TIME_UTC);
-    return static_cast<std::uint32_t>(now.tv_sec % 86400 * 1000 + now.tv_nsec / 1000000);
-#else
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const auto sinceMidnight = now - floor<days>(now);
-    return static_cast<std::uint32_t>(duration_cast<milliseconds>(sinceMidnight).count());
-#endif
+    // Why the C library's clock: <chrono>'s clock brings the C++ library's
+    // error classes and number formatting into the browser build, a quarter
+    // of its module; and mingw's C library has no timespec_get. Counted from
+    // midnight UTC.
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    return static_cast<std::uint32_t>(now.tv_sec % 86400 * 1000 + now.tv_usec / 1000);
 }
 
 std::wstring_view frameName(int n)

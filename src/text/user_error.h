@@ -1,20 +1,26 @@
 #pragma once
 // An error that carries the exact text the user sees for it, whatever part of
 // the program raised it: the error box shows text() (with its full stop rule).
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <utility>
 
 namespace panyura::text {
 
-class UserError : public std::runtime_error {
+// Why not std::runtime_error: its message is a string of the library's old
+// ABI, whose code (with what it drags in) is a third of the Windows program.
+class UserError : public std::exception {
 public:
-    UserError(std::wstring text, const char* what) : std::runtime_error(what), text_(std::move(text)) {}
+    // `what` names the kind of error for code that only knows std::exception;
+    // it must outlive the error (a literal).
+    UserError(std::wstring text, const char* what) : text_(std::move(text)), what_(what) {}
+    const char* what() const noexcept override { return what_; }
     // Before the error box's full stop is added.
     const std::wstring& text() const noexcept { return text_; }
 
 private:
     std::wstring text_;
+    const char* what_;
 };
 
 }  // namespace panyura::text
