@@ -1,15 +1,14 @@
-// The standard library's throw helpers that the program's vectors and strings
-// call when a size is impossible or memory runs out. Linked into the exe
-// only, in place of the library's own.
+// Defines the standard library's throw helpers that vectors and strings call
+// when a size is impossible or memory runs out. Linked into the exe only, in
+// place of the library's own.
 //
-// Why: the library defines them in one object together with every other
-// error it throws, whose std::logic_error keeps its message in the library's
-// old string ABI; that one object brings both string classes and
-// std::random_device, about 80 KB of a 220 KB exe. These throw the same
-// messages: the error box shows what() for any std::exception. Should the
-// program come to call another of the library's helpers (at(), substr()),
-// that object is linked again and the link fails on these names defined
-// twice: define that helper here too.
+// Why: the library defines them in one object with every other error it
+// throws. Its std::logic_error keeps the message in the library's old string
+// ABI, so that object brings both string classes and std::random_device:
+// about 80 KB of a 220 KB exe. These throw the same messages, and the error
+// box shows what() for any std::exception. If the program comes to call
+// another helper (at(), substr()), that object is linked again and the link
+// fails on these names defined twice: then define that helper here too.
 #include <bits/functexcept.h>
 
 #include <exception>

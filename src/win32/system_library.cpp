@@ -4,9 +4,9 @@ namespace panyura::win32 {
 
 namespace {
 
-// Both came with the same update (KB2533623), together with the
-// LOAD_LIBRARY_SEARCH_* flags of LoadLibraryExW; looked up here, since the
-// exe must start where they are missing.
+// Why looked up at run time: both came with one update (KB2533623), as did the
+// LOAD_LIBRARY_SEARCH_* flags of LoadLibraryExW, and the exe must start where
+// they are missing.
 using SetDefaultDllDirectoriesCall = BOOL(WINAPI*)(DWORD);
 using AddDllDirectoryCall = void*(WINAPI*)(PCWSTR);
 
@@ -40,11 +40,11 @@ HMODULE loadSystemLibrary(const wchar_t* name) noexcept
 {
     if (systemSearchFlagsKnown()) {
         if (HMODULE library = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) return library;
-        // Refused as a flag the system does not take: as where it is unknown.
+        // ERROR_INVALID_PARAMETER means the system does not take the flag: treated as unknown.
         if (GetLastError() != ERROR_INVALID_PARAMETER) return nullptr;
     }
-    // The full path at least keeps a file of that name elsewhere from being
-    // loaded in its place; its dependencies are found as the system finds them.
+    // Why the full path: it at least keeps a file of that name elsewhere from
+    // being loaded in its place. Its dependencies are found as the system finds them.
     return loadByFullPath(name);
 }
 

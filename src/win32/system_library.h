@@ -7,21 +7,22 @@
 namespace panyura::win32 {
 
 // Makes the system folder the only place the process looks for DLLs loaded by
-// name from now on, where the system can (Windows 8 and later, Windows 7 with
-// KB2533623). Elsewhere nothing changes. Called once at start-up.
+// name from now on. Works on Windows 8 and later and on Windows 7 with
+// KB2533623; elsewhere nothing changes. Called once at start-up.
 void searchDllsInSystemFolderOnly() noexcept;
 
-// Loads `name` (a file name such as L"winmm.dll") from the system folder, its
-// own dependencies from there too where the system can; else, as Windows 7
-// without the update can, by its full path. Null when it cannot be loaded.
+// Loads `name` (a file name such as L"winmm.dll") from the system folder, and
+// its dependencies from there too where the system can. Windows 7 without the
+// update cannot: there the DLL is loaded by its full path. Returns null when it
+// cannot be loaded.
 HMODULE loadSystemLibrary(const wchar_t* name) noexcept;
 
-// The function `name` of `library` as the function type F; null when either is missing.
+// Returns the function `name` of `library` as the type F; null when either is missing.
 template <class F>
 F systemFunction(HMODULE library, const char* name) noexcept
 {
     if (!library) return nullptr;
-    // Through void (*)(), the one function type any other converts to without a warning.
+    // Why void (*)(): it is the one function type any other converts to without a warning.
     return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
 }
 

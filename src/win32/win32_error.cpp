@@ -6,7 +6,7 @@ namespace panyura::win32 {
 
 std::wstring win32ErrorText(DWORD code)
 {
-    // wsprintfW is user32's, linked already; a C++ formatter would add its own code.
+    // Why wsprintfW: user32 is linked already; a C++ formatter would add its own code.
     wchar_t head[64];
     wsprintfW(head, L"Win32 ｴﾗｰ。ｺｰﾄﾞ: %d.\n", static_cast<int>(code));
     std::wstring text = head;

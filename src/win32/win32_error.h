@@ -9,10 +9,10 @@
 
 namespace panyura::win32 {
 
-// "Win32 ｴﾗｰ。ｺｰﾄﾞ: %d." and, on a second line, the system's message for the code.
+// Returns "Win32 ｴﾗｰ。ｺｰﾄﾞ: %d." and, on a second line, the system's message for the code.
 std::wstring win32ErrorText(DWORD code);
 
-// text() is win32ErrorText(code()).
+// Carries win32ErrorText(code()) as its text().
 class Win32Error : public text::UserError {
 public:
     explicit Win32Error(DWORD code);

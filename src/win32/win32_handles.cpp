@@ -15,10 +15,10 @@ struct PeriodCalls {
     PeriodCall end = nullptr;
 };
 
-// winmm.dll, and what it loads in turn, is loaded by the first pause that asks
-// for the fine period, not at start-up, where it cost a measurable part of the
-// time to the first paint. From the system folder only (loadSystemLibrary). It
-// stays loaded. When it cannot be loaded, pauses run at the default period.
+// Loads winmm.dll (from the system folder only) at the first pause that asks
+// for the fine period; it then stays loaded. Why not at start-up: it cost a
+// measurable part of the time to the first paint. When it cannot be loaded,
+// pauses run at the default period.
 const PeriodCalls& periodCalls() noexcept
 {
     static const PeriodCalls calls = []() noexcept {

@@ -7,8 +7,8 @@
 
 namespace panyura::win32 {
 
-// One owned handle. Release says how to let it go and which values hold
-// nothing; the owner is moved, never copied, and releases it at the end.
+// Owns one handle and releases it when destroyed; moved, never copied.
+// Release says how to free the handle and which values mean none.
 template <class Handle, class Release>
 class Owner {
 public:
@@ -50,7 +50,7 @@ using Palette = GdiObject<HPALETTE>;
 using Brush = GdiObject<HBRUSH>;
 
 // A kernel handle (a file, a process, a thread), closed with CloseHandle.
-// Both null and INVALID_HANDLE_VALUE mean none, as the functions that make them differ.
+// Why both null and INVALID_HANDLE_VALUE mean none: the functions that make them differ.
 struct CloseKernelHandle {
     static bool holds(HANDLE handle) noexcept { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
     static void release(HANDLE handle) noexcept { CloseHandle(handle); }
@@ -91,8 +91,8 @@ private:
     HDC dc_;
 };
 
-// Selects an object into a DC and puts the previous one back at the end of
-// the scope, so the DC never keeps one of our objects when it is deleted.
+// Selects an object into a DC and puts the previous one back at the end of the scope.
+// Why: a DC must never still hold one of our objects when it is deleted.
 class ScopedSelect {
 public:
     ScopedSelect(HDC dc, HGDIOBJ object) noexcept : dc_(dc), previous_(SelectObject(dc, object)) {}
@@ -102,7 +102,7 @@ public:
     {
         if (ok()) SelectObject(dc_, previous_);
     }
-    // False when SelectObject failed, and nothing was selected.
+    // Returns false when SelectObject failed and nothing was selected.
     bool ok() const noexcept { return previous_ != nullptr && previous_ != HGDI_ERROR; }
 
 private:
@@ -110,7 +110,7 @@ private:
     HGDIOBJ previous_;
 };
 
-// The same for a palette, which SelectObject does not take.
+// Selects a palette the same way: SelectObject does not take one.
 class ScopedPalette {
 public:
     ScopedPalette(HDC dc, HPALETTE palette, bool background) noexcept
@@ -129,8 +129,9 @@ private:
     HPALETTE previous_;
 };
 
-// 1 ms timer resolution while it lives, so that Sleep(10) lasts 10 ms and not
-// a whole 15.6 ms tick. The first one loads winmm.dll; without it, nothing changes.
+// Asks for 1 ms timer resolution while it lives, so that Sleep(10) lasts 10 ms
+// and not a whole 15.6 ms tick. The first one loads winmm.dll; where that DLL
+// cannot be loaded, nothing changes.
 class FineTimerPeriod {
 public:
     FineTimerPeriod() noexcept;
