@@ -6,11 +6,11 @@
 
 namespace panyura::text {
 
-// For an error that carries no text of its own.
+// Shown for an error that carries no text of its own.
 inline constexpr std::wstring_view unknownErrorText = L"不明なエラーが発生しました";
 
-// Why: ready as it is shown, so that showing it needs no memory, not even for
-// building the text of the error.
+// Why stored with its full stop: showing it then needs no memory, not even to
+// build the error's text.
 inline constexpr const wchar_t* outOfMemoryErrorText = L"メモリが足りません.";
 
 // Returns the text as the error box shows it: with a full stop appended when

@@ -1,7 +1,6 @@
 #pragma once
-// The program keeps its texts as wide strings (UTF-16 on Windows, UTF-32
-// elsewhere); these convert them to and from UTF-8 for the outputs that want
-// it: the browser, tools and test messages.
+// Converts the program's wide strings (UTF-16 on Windows, UTF-32 elsewhere) to
+// and from UTF-8 for the outputs that want it: the browser, tools and test messages.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,7 +35,7 @@ inline std::string utf8(std::wstring_view text)
     return out;
 }
 
-// Malformed bytes become U+FFFD, one for each byte that starts nothing valid.
+// Turns each byte that starts nothing valid into one U+FFFD.
 inline std::wstring fromUtf8(std::string_view bytes)
 {
     std::wstring out;

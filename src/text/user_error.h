@@ -1,6 +1,6 @@
 #pragma once
-// An error that carries the exact text the user sees for it, whatever part of
-// the program raised it: the error box shows text() (with its full stop rule).
+// An error carrying the exact text the user sees for it, from whatever part of
+// the program raised it. The error box shows text() with the full stop rule.
 #include <exception>
 #include <string>
 #include <utility>
@@ -15,7 +15,7 @@ public:
     // it must outlive the error (a literal).
     UserError(std::wstring text, const char* what) : text_(std::move(text)), what_(what) {}
     const char* what() const noexcept override { return what_; }
-    // Before the error box's full stop is added.
+    // Returns the text without the error box's full stop.
     const std::wstring& text() const noexcept { return text_; }
 
 private:
