@@ -14,8 +14,8 @@ namespace {
 // 32768 covers every sensible picture; 256 MiB is 8192 x 8192 at 32 bits.
 constexpr std::int64_t maxDimension = 32768;
 constexpr std::uint64_t maxPixelBytes = std::uint64_t{256} << 20;
-// No picture within those limits comes near this: 256 MiB of pixels and room
-// for any headers. A larger file is refused before it is read.
+// Refuses a larger file before reading it. No picture within the limits above
+// comes near this: 256 MiB of pixels and room for any headers.
 constexpr std::uint64_t maxFileBytes = maxPixelBytes + (std::uint64_t{1} << 20);
 
 constexpr std::uint32_t compressionNone = 0;
@@ -26,8 +26,9 @@ constexpr std::uint32_t compressionBitfields = 3;
 [[noreturn]] void failStreamRead() { throw PictureError(std::wstring(error_text::streamRead)); }
 [[noreturn]] void failInvalid() { throw PictureError(std::wstring(error_text::invalidBitmap)); }
 
-// A step of a load within the limits that needs more memory than this process
-// can hold just now: the file is refused as a bad bitmap, as one beyond them is.
+// Runs one step of a load. When the step needs more memory than this process
+// can hold just now, the file is refused as a bad bitmap, as one beyond the
+// limits is.
 template <class Step>
 auto refusedWhenOutOfMemory(Step step) -> decltype(step())
 {
@@ -54,7 +55,7 @@ struct Layout {
     std::uint32_t masks[3] = {};
 };
 
-// Row r of the file, counted in file order, lands in this row of the bottom-up picture.
+// Returns the row of the bottom-up picture that `fileRow` (counted in file order) lands in.
 std::size_t pictureRow(const Layout& layout, std::int64_t fileRow)
 {
     return static_cast<std::size_t>(layout.topDown ? layout.rows - 1 - fileRow : fileRow);
@@ -73,8 +74,8 @@ void copyRows(std::span<const std::uint8_t> data, const Layout& layout, Picture&
     }
 }
 
-// 16-bit and bit-field pixels become plain 32-bit ones, which GDI draws fastest
-// and for which it needs no masks.
+// Turns 16-bit and bit-field pixels into plain 32-bit ones. Why: GDI draws
+// those fastest and needs no masks for them.
 void convertToRgb32(std::span<const std::uint8_t> data, const Layout& layout, Picture& picture)
 {
     const ChannelMask red(layout.masks[0]);
@@ -118,9 +119,9 @@ void convertToRgb32(std::span<const std::uint8_t> data, const Layout& layout, Pi
     }
 }
 
-// Run-length data decoded into plain rows. Runs and deltas that leave the
+// Decodes run-length data into plain rows. Runs and deltas that leave the
 // picture are clipped at each write, so decoding goes on to the end-of-bitmap
-// marker; data that ends early leaves the rest blank.
+// marker. Data that ends early leaves the rest blank.
 void decodeRle(std::span<const std::uint8_t> data, const Layout& layout, Picture& picture)
 {
     const bool four = layout.bitsPerPixel == 4;
@@ -199,10 +200,10 @@ struct Headers {
     std::uint64_t pixelBytes = 0;  // of the picture decoded
 };
 
-// Reads and checks the headers of a file of `fileSize` bytes, which is not
-// empty, and the size of the pixels they ask for. `file` holds at least the
-// first min(fileSize, bitmapHeadBytes) bytes. Why that is enough: only the
-// first 52 bytes of a longer information header are read.
+// Reads and checks the headers of a non-empty file of `fileSize` bytes, and
+// the size of the pixels they ask for. `file` holds at least the file's first
+// min(fileSize, bitmapHeadBytes) bytes. Why that is enough: only the first 52
+// bytes of a longer information header are read.
 Headers readHeaders(std::span<const std::uint8_t> file, std::uint64_t fileSize)
 {
     constexpr std::uint64_t fileHeaderSize = 14;

@@ -19,8 +19,8 @@ struct Colour {
     std::uint8_t reserved = 0;
 };
 
-// The bytes of one row of pixels, padded to a multiple of four as in a DIB. In
-// 64 bits: a header may claim more than a 32-bit size holds.
+// Returns the bytes of one row of pixels, padded to a multiple of four as in a
+// DIB. Why 64 bits: a header may claim more than a 32-bit size holds.
 constexpr std::uint64_t rowStride(std::int64_t width, int bitsPerPixel)
 {
     return (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bitsPerPixel) + 31) / 32 * 4;
@@ -51,17 +51,17 @@ public:
 namespace error_text {
 inline constexpr std::wstring_view streamRead = L"ｽﾄﾘｰﾑからの読み込みｴﾗｰ";
 inline constexpr std::wstring_view invalidBitmap = L"ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です";
-// "ﾌｧｲﾙ %s は開けません" with the path as built.
+// Returns "ﾌｧｲﾙ %s は開けません" with the path as built.
 std::wstring cannotOpen(std::wstring_view path);
 }  // namespace error_text
 
-// The colour of the pixel in column x of row y, counted from the top left.
-// Indices past the end of the colour table are black.
+// Returns the colour of the pixel in column x of row y, counted from the top
+// left. Indices past the end of the colour table are black.
 Colour pixelColour(const Picture& picture, int x, int y);
 
-// The entry of a colour table closest to a colour (by squared distance in
-// red, green and blue), the first of equals; the colour itself when the table
-// is empty. The stamp draws in these in a picture with a colour table.
+// Returns the entry of a colour table closest to a colour (by squared distance
+// in red, green and blue), the first of equals; the colour itself when the
+// table is empty. Why: the stamp draws in these in a picture with a colour table.
 Colour nearestColour(std::span<const Colour> table, Colour colour);
 
 }  // namespace panyura::pictures

@@ -4,9 +4,9 @@
 
 namespace panyura::pictures {
 
-// The file of a picture: the executable's full path cut after its last
-// separator, then "\cg\", the name and ".bmp". Both separators before "cg"
-// stay in the text, since the open-failure message shows the path as built.
+// Returns the file of a picture: the executable's full path cut after its last
+// separator, then "\cg\", the name and ".bmp". Why both separators before "cg"
+// stay: the open-failure message shows the path as built.
 std::wstring picturePath(std::wstring_view executablePath, std::wstring_view pictureName);
 
 }  // namespace panyura::pictures

@@ -1,7 +1,7 @@
 #pragma once
-// The scolding stamp as one bit a pixel: the pixels the Windows program draws
-// under Wine, where its designed face maps to Ume P Gothic, unsmoothed. The
-// browser draws these same pixels, so the stamp there depends on no font a
+// The scolding stamp as one bit a pixel: the pixels the Windows program draws,
+// unsmoothed, under Wine, where its designed face maps to Ume P Gothic. Why:
+// the browser draws these same pixels, so there the stamp depends on no font a
 // device has nor on how it smooths text.
 #include <span>
 #include <string_view>
@@ -18,8 +18,8 @@ struct StampMask {
     bool ink(int x, int y) const { return rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#'; }
 };
 
-// The mask of this text at this character height; null for any other, of
-// which the program stamps none.
+// Returns the mask of this text at this character height; null for any other,
+// since the program stamps no other.
 const StampMask* stampMask(std::wstring_view text, int pixels);
 
 }  // namespace panyura::pictures
