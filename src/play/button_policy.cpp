@@ -35,7 +35,7 @@ std::optional<Button> focusAfterHiding(std::optional<Button> focused, Button hid
 
 KeyOutcome keyDown(const VisibleButtons& visible, std::optional<Button> focused, Key key, Modifiers modifiers)
 {
-    // With the focus on the window itself only Tab acts, to either end of the tab order.
+    // While the window itself has the focus, only Tab acts: it goes to either end of the tab order.
     if (!focused) {
         if (key != Key::tab || modifiers.ctrl || modifiers.alt) return {};
         const std::optional<Button> end = modifiers.shift ? lastVisibleButton(visible) : firstVisibleButton(visible);
@@ -44,7 +44,7 @@ KeyOutcome keyDown(const VisibleButtons& visible, std::optional<Button> focused,
     const int from = tabIndex(*focused);
     switch (key) {
     case Key::enter:
-        // Enter with a modifier is still the button's, so that it clicks nothing else.
+        // Why Enter with a modifier stays the button's: so that it clicks nothing else.
         return {true, std::nullopt, modifiers.none() ? focused : std::nullopt};
     case Key::tab:
         // Ctrl+Tab and Alt+Tab belong to no button; they stop here all the same.

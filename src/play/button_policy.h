@@ -27,18 +27,19 @@ using VisibleButtons = std::array<bool, allButtons.size()>;
 
 inline bool isVisible(const VisibleButtons& visible, Button b) { return visible[static_cast<std::size_t>(b)]; }
 
-// The first and last visible button in tab order, if any is visible.
+// Returns the first or the last visible button in tab order, if any is visible.
 std::optional<Button> firstVisibleButton(const VisibleButtons& visible);
 std::optional<Button> lastVisibleButton(const VisibleButtons& visible);
 
-// The button that gets the focus when the window becomes active: the one
-// that had it last, if it is still visible, else the first visible one;
+// Returns the button that gets the focus when the window becomes active: the
+// one that had it last, if it is still visible, else the first visible one;
 // none (the window itself) when no button is visible.
 std::optional<Button> focusOnActivation(const VisibleButtons& visible, std::optional<Button> lastFocused);
 
-// A button that is hidden gives up the focus to the window itself and is
-// forgotten as the last focused one, so that an activation picks anew.
-// Returns what `focused` (or the record of the last focused button) becomes.
+// Returns what `focused` (or the record of the last focused button) becomes
+// when `hidden` is hidden. A hidden button gives up the focus to the window
+// itself and is forgotten as the last focused one, so that an activation
+// picks anew.
 std::optional<Button> focusAfterHiding(std::optional<Button> focused, Button hidden);
 
 // What a key going down does. `focused` is the button that has the focus,
@@ -50,9 +51,10 @@ struct KeyOutcome {
 };
 KeyOutcome keyDown(const VisibleButtons& visible, std::optional<Button> focused, Key key, Modifiers modifiers);
 
-// Space is not in keyDown's answer: it presses the focused button while it is
-// held and clicks it when released, if the focus stayed on it and it is
-// still visible. A platform that has no such button of its own asks this.
+// Returns whether releasing Space clicks `held`: only when the focus stayed on
+// it and it is still visible. Why not in keyDown's answer: Space presses the
+// focused button while held and clicks it on release. A platform that has no
+// such button of its own asks this.
 bool spaceReleaseClicks(const VisibleButtons& visible, std::optional<Button> focused, Button held);
 
 // How a button is drawn.
@@ -65,8 +67,9 @@ struct ButtonLook {
     bool outlined = false;        // the dark outline of the focused or pressed button
     bool focusRectangle = false;  // the dotted rectangle inside it
 };
-// The focused look stays on the button that had the focus while the window
-// is inactive, without the dotted rectangle; a pressed button is outlined too.
+// Returns how `b` looks. While the window is inactive, the button that had the
+// focus keeps the focused look without the dotted rectangle; a pressed button
+// is outlined too.
 ButtonLook buttonLook(Button b, const ButtonFocusState& state, bool pressed);
 
 }  // namespace panyura::play

@@ -47,7 +47,7 @@ struct Scale {
     friend constexpr bool operator==(const Scale&, const Scale&) = default;
 };
 
-// A designed length at `scale`, rounded as the system's MulDiv rounds
+// Returns a designed length at `scale`, rounded as the system's MulDiv rounds
 // positive values: to nearest, halves up.
 constexpr int scaled(int length, Scale scale)
 {
@@ -55,7 +55,6 @@ constexpr int scaled(int length, Scale scale)
                             (2LL * scale.denominator));
 }
 
-// The client area at `scale`.
 constexpr Size scaledClientSize(Scale scale)
 {
     return {scaled(designedClientSize.width, scale), scaled(designedClientSize.height, scale)};
@@ -67,16 +66,17 @@ struct WindowPlacement {
     Point position;  // outer top-left corner, in screen coordinates
 };
 
-// Places the main window on a monitor whose work area is `workArea` (screen
-// coordinates). `frame` is what the window's frame adds to its client area.
-// Its scale is the font-height rule's (the text "0" measured
+// Returns where and at what scale the main window opens on a monitor whose
+// work area is `workArea` (screen coordinates). `frame` is what the window's
+// frame adds to its client area.
+// The scale is the font-height rule's (the text "0" measures
 // `measuredTextHeight` pixels against the designed 12) where the whole window
-// fits the work area at that scale; else the largest at which it fits. It
-// opens at formPosition where it lies wholly inside the work area there; else
-// moved by the least amount that makes it fit, first so that its right and
-// bottom edges are inside, then so that its left and top edges are. Only a
-// work area smaller than the frame itself leaves the rule's window larger
-// than it, with its top-left corner, and so its caption, on screen.
+// fits the work area at that scale; else the largest at which it fits.
+// The window opens at formPosition where it lies wholly inside the work area
+// there. Else it moves by the least amount that makes it fit: first its right
+// and bottom edges in, then its left and top edges. Only a work area smaller
+// than the frame itself leaves the window at the rule's scale and larger than
+// the work area; its top-left corner, and so its caption, stays on screen.
 WindowPlacement windowPlacement(int measuredTextHeight, Size frame, Rect workArea);
 inline constexpr Rect designedPictureBox{0, 0, 300, 300};
 
@@ -84,9 +84,9 @@ inline constexpr Rect designedPictureBox{0, 0, 300, 300};
 // form's font is 12 pixels high; the scaling rule compares against these.
 inline constexpr int designedDpi = 96;
 
-// The pixel height of a font of `points` at `dpi` pixels per inch, rounded as
-// the system's MulDiv rounds, half away from zero: 8 points are 11 pixels at
-// 96 pixels per inch, 13 at 120.
+// Returns the pixel height of a font of `points` at `dpi` pixels per inch,
+// rounded as the system's MulDiv rounds, half away from zero: 8 points are
+// 11 pixels at 96 pixels per inch, 13 at 120.
 constexpr int pointsToPixels(int points, int dpi)
 {
     const long long product = static_cast<long long>(points) * dpi;
@@ -121,7 +121,7 @@ inline constexpr std::array<ButtonDefinition, allButtons.size()> buttonDefinitio
 
 const ButtonDefinition& definition(Button b);
 
-// The one button of the message box.
+// The caption of the message box's one button.
 inline constexpr std::wstring_view okCaption = L"OK";
 
 }  // namespace panyura::play

@@ -16,13 +16,13 @@ enum class Button { start_b, sikaru_b, yameru_b, yasa_b, re_b };
 inline constexpr std::array allButtons{Button::start_b, Button::sikaru_b, Button::yameru_b, Button::yasa_b,
                                        Button::re_b};
 
-// The caption of a button, from the window's definition (form_definition.h).
+// Returns the caption of a button from the window's definition (form_definition.h).
 std::wstring_view caption(Button b);
 
-// The first button after tab index `from` in direction `step` (+1 or -1) for
-// which visible(button) holds, wrapping around; `from` may lie just outside
-// 0 .. allButtons.size() - 1 to start at either end. The button at `from`
-// itself comes last. Tab, Shift+Tab and the arrow keys move the focus by it.
+// Returns the first button after tab index `from` in direction `step` (+1 or
+// -1) for which visible(button) holds, wrapping around; the button at `from`
+// itself comes last. `from` may lie just outside 0 .. allButtons.size() - 1 to
+// start at either end. Tab, Shift+Tab and the arrow keys move the focus by it.
 template <class Visible>
 std::optional<Button> visibleButtonAfter(int from, int step, Visible visible)
 {
@@ -71,7 +71,7 @@ private:
     std::mt19937 engine_;
 };
 
-// Milliseconds since midnight by the system clock.
+// Returns milliseconds since midnight by the system clock.
 std::uint32_t timeOfDaySeed();
 
 struct Reaction {
@@ -96,7 +96,7 @@ inline constexpr std::wstring_view kindPictures[2] = {L"warau", L"warau2"};
 inline constexpr std::wstring_view neutralPicture = L"1";
 inline constexpr std::wstring_view farewellMessage = L"またアソボ♪";
 
-// The name of arrival frame n (1 to 14): its decimal numeral.
+// Returns the name of arrival frame n (1 to 14): its decimal numeral.
 std::wstring_view frameName(int n);
 
 // The handlers of the main window's events. They never overlap and each runs
