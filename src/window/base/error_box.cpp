@@ -9,7 +9,7 @@ namespace {
 
 void box(HWND owner, const wchar_t* shown)
 {
-    // The caption is a literal's view, so it ends in a null.
+    // Why data() will do: the caption is a literal's view, so it ends in a null.
     static_assert(applicationTitle.data()[applicationTitle.size()] == L'\0');
     MessageBoxW(owner, shown, applicationTitle.data(), MB_OK | MB_ICONERROR);
 }

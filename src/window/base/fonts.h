@@ -12,16 +12,16 @@ namespace panyura::window::base {
 using play::designedFace;
 using play::substituteFaces;
 
-// True when a font family of that name is installed (asked of the system's
-// font list; CreateFontW would quietly give some other face instead).
+// Returns whether a font family of that name is installed. Why the system's
+// font list is asked: CreateFontW would quietly give some other face instead.
 bool isFontInstalled(std::wstring_view face);
 
-// The designed face, else the first installed substitute, else the face of
-// the default GUI font. The window and the stamp both use what this returns.
+// Returns the designed face, else the first installed substitute, else the
+// face of the default GUI font. The window and the stamp both use it.
 std::wstring chooseFontFace();
 
-// A Shift-JIS font of that face, as CreateFontIndirectW takes it; height as
-// for LOGFONT (negative: character height without internal leading).
+// Returns a Shift-JIS font of that face as CreateFontIndirectW takes it. The
+// height is LOGFONT's (negative: character height without internal leading).
 LOGFONTW fontDescription(std::wstring_view face, int height, int weight, BYTE quality = DEFAULT_QUALITY);
 
 // Returns the font that fontDescription describes.

@@ -30,13 +30,13 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // From WM_NCCREATE until WM_NCDESTROY, else nullptr.
+    // Returns the window from WM_NCCREATE until WM_NCDESTROY, else nullptr.
     HWND handle() const noexcept { return window_; }
 
 protected:
     Window() = default;
 
-    // A window still there is destroyed without reaching handleMessage: the
+    // Destroys a window still there without reaching handleMessage, since the
     // derived object is gone by now. A kind that handles its own WM_DESTROY
     // destroys the window in its own destructor.
     ~Window()
@@ -60,7 +60,7 @@ protected:
             win32::throwLastError();
     }
 
-    // The error box of this boundary is owned by the window, unless T names another owner.
+    // Returns the owner of this boundary's error box: the window, unless T names another.
     static HWND errorBoxOwner(HWND window) noexcept { return window; }
 
 private:
@@ -70,7 +70,7 @@ private:
             ATOM atom;
             DWORD error;
         };
-        // Once per kind; a failure is kept, so every later window of the kind reports it.
+        // Registers once per kind and keeps a failure, so every later window of the kind reports it.
         static const Registration registration = [instance] {
             WNDCLASSEXW windowClass{};
             windowClass.cbSize = sizeof windowClass;
