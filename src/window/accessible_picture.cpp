@@ -12,8 +12,8 @@ namespace panyura::window {
 
 namespace {
 
-// oleacc.dll and the two COM libraries it works with, loaded at the first
-// request: a program nobody reads aloud never loads them.
+// Loads oleacc.dll and the two COM libraries it works with at the first
+// request. Why: a program nobody reads aloud then never loads them.
 struct AccessibilityCalls {
     using CreateStdAccessibleObjectCall = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
     using LresultFromObjectCall = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
@@ -152,9 +152,9 @@ public:
         *object = nullptr;
         if (!standard_) return RPC_E_DISCONNECTED;
         if (isPicture(child)) return S_FALSE;  // an element, not an object of its own
-        // The other children are the form's child windows, in their order,
-        // each the system's object for its window (Wine's client object
-        // gives them only by enumeration).
+        // The other children are the form's child windows in their order, each
+        // the system's object for its window. Why looked up here: Wine's client
+        // object gives them only by enumeration.
         if (child.vt != VT_I4 || child.lVal <= childId) return E_INVALIDARG;
         HWND window = ::GetWindow(form_, GW_CHILD);
         for (LONG id = childId + 1; window && id < child.lVal; ++id) window = ::GetWindow(window, GW_HWNDNEXT);
@@ -187,7 +187,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
     {
-        // Shown wherever the form is: it takes no input and cannot have the focus.
+        // Visible wherever the form is, and read-only: it takes no input and cannot have the focus.
         const LONG ours = STATE_SYSTEM_READONLY | (IsWindowVisible(form_) ? 0 : STATE_SYSTEM_INVISIBLE);
         return number(child, state, ours, [&](VARIANT c) { return standard_->get_accState(c, state); });
     }
@@ -255,7 +255,7 @@ public:
         if (!standard_) return RPC_E_DISCONNECTED;
         const VARIANT self = childVariant(CHILDID_SELF);
         if (isPicture(start)) {
-            // Spatially and in order, the buttons follow the picture.
+            // The buttons follow the picture, both on screen and in order.
             if (direction != NAVDIR_NEXT && direction != NAVDIR_DOWN) return S_FALSE;
             return fromStandard(standard_->accNavigate(NAVDIR_FIRSTCHILD, self, end), *end);
         }
@@ -299,14 +299,14 @@ private:
 
     static bool isPicture(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == childId; }
 
-    // Our ids to the system object's: the object itself stays, its children are one lower.
+    // Converts our ids to the system object's: the object itself stays, its children are one lower.
     static bool toStandard(const VARIANT& ours, VARIANT& theirs)
     {
         if (ours.vt != VT_I4 || ours.lVal < 0) return false;
         theirs = childVariant(ours.lVal == CHILDID_SELF ? CHILDID_SELF : ours.lVal - 1);
         return true;
     }
-    // The system object's answer naming one of its children, in our ids.
+    // Converts the system object's answer naming one of its children to our ids.
     static HRESULT fromStandard(HRESULT result, VARIANT& answer)
     {
         if (result == S_OK && answer.vt == VT_I4 && answer.lVal > CHILDID_SELF) ++answer.lVal;
@@ -320,7 +320,7 @@ private:
         if (!toStandard(child, theirs)) return E_INVALIDARG;
         return call(theirs);
     }
-    // A number the picture has, `ours`: its role or its state.
+    // Answers `ours` (its role or its state) for the picture and forwards the rest.
     template <class Call>
     HRESULT number(const VARIANT& child, VARIANT* out, LONG ours, Call call)
     {
@@ -333,7 +333,7 @@ private:
         }
         return forward(child, call);
     }
-    // A text the picture does not have.
+    // Answers S_FALSE for the picture, which has no such text, and forwards the rest.
     template <class Call>
     HRESULT text(const VARIANT& child, BSTR* out, Call call)
     {
@@ -367,7 +367,7 @@ AccessiblePicture::~AccessiblePicture()
 
 std::optional<LRESULT> AccessiblePicture::answer(WPARAM flags, LPARAM objectId) noexcept
 {
-    // Compared as a DWORD: sign extension would mix the ids up in a 64-bit process.
+    // Why compared as a DWORD: sign extension would mix the ids up in a 64-bit process.
     if (static_cast<DWORD>(objectId) != static_cast<DWORD>(OBJID_CLIENT)) return std::nullopt;
     const AccessibilityCalls& calls = accessibilityCalls();
     if (!calls.usable()) return std::nullopt;

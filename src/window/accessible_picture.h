@@ -1,10 +1,10 @@
 #pragma once
-// The picture box as screen readers see it. It is no child window, so the
-// form's client object is answered here: the system's own client object for
-// the form (with the buttons, which answer for themselves), plus the picture
-// as a child element of its own, role graphic, named by what the picture
-// shows. oleacc.dll is loaded, from the system folder, only when a screen
-// reader or another client first asks.
+// The picture box as screen readers see it. Why the form's client object is
+// answered here: the picture box is no child window. The answer is the
+// system's own client object for the form (with the buttons, which answer for
+// themselves), plus the picture as a child element of its own, role graphic,
+// named by what the picture shows. oleacc.dll is loaded, from the system
+// folder, only when a screen reader or another client first asks.
 #include <windows.h>
 
 #include <optional>
@@ -20,18 +20,18 @@ public:
     // The picture's child id in the form's client object: its first child.
     static constexpr LONG childId = 1;
 
-    // `box` in the form's client coordinates; the start picture on show.
+    // Takes `box` in the form's client coordinates, with the start picture on show.
     AccessiblePicture(HWND form, const RECT& box);
     ~AccessiblePicture();
     AccessiblePicture(const AccessiblePicture&) = delete;
     AccessiblePicture& operator=(const AccessiblePicture&) = delete;
 
-    // The answer to WM_GETOBJECT, or none where the system's default answer
-    // stands (any object but the client area, or where oleacc is missing).
+    // Returns the answer to WM_GETOBJECT, or none where the system's default
+    // answer stands (any object but the client area, or where oleacc is missing).
     std::optional<LRESULT> answer(WPARAM flags, LPARAM objectId) noexcept;
 
-    // The picture of that name now on show, named by what it shows; a stamp
-    // on it, added to its name (an empty picture takes none).
+    // Names the picture now on show by what it shows, and adds a stamp on it to
+    // that name (an empty picture takes none).
     void shown(std::wstring_view pictureName, bool empty);
     void stamped(std::wstring_view text);
 
@@ -47,7 +47,7 @@ private:
     bool empty_ = false;
     bool changed_ = false;
     FormClientObject* object_ = nullptr;  // one reference, made at the first request
-    bool comStarted_ = false;             // by the first request, for this thread
+    bool comStarted_ = false;             // started by the first request, for this thread
 };
 
 }  // namespace panyura::window
