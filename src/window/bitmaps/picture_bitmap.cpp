@@ -14,7 +14,7 @@ namespace {
 
 [[noreturn]] void failWin32() { throw pictures::PictureError(bitmapErrorText(GetLastError())); }
 
-// The entry of the table closest to the colour, the first of equals.
+// Returns the entry of the table closest to the colour, the first of equals.
 COLORREF nearestEntry(const RGBQUAD* table, std::size_t count, COLORREF colour)
 {
     static_assert(sizeof(pictures::Colour) == sizeof(RGBQUAD));
@@ -96,8 +96,8 @@ const BITMAPINFO* PictureBitmap::info() const
 
 LOGFONTW stampFont(int points, int dpi, std::wstring_view faceName)
 {
-    // Crisp glyphs as the small bitmap faces draw them; smoothing would also
-    // mix colours a picture with a colour table does not have.
+    // Why no smoothing: glyphs stay crisp as the small bitmap faces draw them,
+    // and no colour appears that a picture with a colour table does not have.
     return base::fontDescription(faceName, -play::pointsToPixels(points, dpi), FW_NORMAL, NONANTIALIASED_QUALITY);
 }
 
@@ -120,8 +120,8 @@ void stamp(PictureBitmap& bitmap, std::wstring_view text, int points, int dpi, s
     COLORREF paper = boxColour;
     const BITMAPINFOHEADER& header = bitmap.info()->bmiHeader;
     if (header.biBitCount <= 8) {
-        // Name the table's own nearest entries exactly, so that no depth of
-        // table, not even two entries, can turn them into anything else.
+        // Why the table's own entries, named exactly: then no depth of table,
+        // not even two entries, can turn them into anything else.
         const RGBQUAD* table = bitmap.info()->bmiColors;
         ink = nearestEntry(table, header.biClrUsed, textColour);
         paper = nearestEntry(table, header.biClrUsed, paper);

@@ -20,9 +20,9 @@ void PictureBox::attach(HWND window)
 
 void PictureBox::show(const pictures::Picture& picture)
 {
-    // The frames of the arrival share their size and colours: each one goes
-    // into the bitmap on show rather than into a new DIB section, and the
-    // palette of those colours stays.
+    // Why refill first: the frames of the arrival share their size and colours,
+    // so each goes into the bitmap on show rather than into a new DIB section,
+    // and the palette of those colours stays.
     if (!bitmap_.refill(picture)) {
         set(picture);
         makePalette();
@@ -77,7 +77,7 @@ bool PictureBox::realizePalette(bool background)
 
 void PictureBox::set(const pictures::Picture& picture)
 {
-    // Converted first: a failure leaves the current picture on show.
+    // Why converted first: a failure then leaves the current picture on show.
     PictureBitmap bitmap(picture);
     std::vector<pictures::Colour> colours;
     if (picture.bitsPerPixel <= 8) colours = picture.colours;

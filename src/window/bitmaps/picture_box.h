@@ -1,9 +1,8 @@
 #pragma once
-// The picture box `cg`: the picture on show as a DIB section, with the
-// palette its colours need on a screen of 256 colours or fewer, painted
-// stretched into its place in the window that holds it. It is no child
-// window: the holder paints it from its own WM_PAINT and passes it the
-// palette messages.
+// The picture box `cg`: the picture on show as a DIB section, painted
+// stretched into its place in the window that holds it, with the palette its
+// colours need on a screen of 256 colours or fewer. It is no child window:
+// the holder paints it from its own WM_PAINT and passes it the palette messages.
 #include "picture_bitmap.h"
 #include "win32_handles.h"
 
@@ -29,13 +28,14 @@ public:
     void stamp(std::wstring_view text, int points, int dpi, std::wstring_view faceName, COLORREF textColour,
                COLORREF boxColour);
 
-    // The picture stretched over the box, or the button face while there is none.
+    // Paints the picture stretched over the box, or the button face while there is none.
     void paint(HDC dc) const;
 
-    // Why: a switch to or from 256 colours changes whether the picture needs a palette.
+    // Reads the screen's depth again and remakes the palette. Why: a switch to
+    // or from 256 colours changes whether the picture needs one.
     void onDisplayChange();
-    // Realizes the palette in the window; true when that changed the colours,
-    // and the box is then repainted.
+    // Realizes the palette in the window. Returns true when that changed the
+    // colours; the box is then repainted.
     bool realizePalette(bool background);
 
 private:
@@ -51,8 +51,8 @@ private:
     // and the palette made of it on a screen of 256 colours or fewer.
     std::vector<pictures::Colour> paletteColours_;
     win32::Palette palette_;
-    // Why: read at creation and on a display change, not at every paint and
-    // load of the arrival.
+    // Why kept: read at creation and on a display change, not at every paint
+    // and load of the arrival.
     int screenBits_ = 0;
     bool paletteScreen_ = false;
 };
