@@ -7,8 +7,8 @@
 namespace panyura::window::buttons {
 namespace {
 
-// The margin before a length `inner` centred in `outer`: an odd pixel left
-// over goes to this side (DT_CENTER would put it after).
+// Returns the margin before a length `inner` centred in `outer`. An odd pixel
+// left over goes to this side, where DT_CENTER would put it after.
 int leadingMargin(int outer, int inner) noexcept
 {
     const int spare = outer - inner;

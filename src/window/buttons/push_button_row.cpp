@@ -11,7 +11,7 @@
 namespace panyura::window::buttons {
 namespace {
 
-// On each button: the row it belongs to, for our window procedure.
+// Names the property on each button that holds its row, for our window procedure.
 constexpr wchar_t rowProperty[] = L"panyura.buttonRow";
 
 constexpr int buttonCount = static_cast<int>(play::allButtons.size());
@@ -46,15 +46,17 @@ play::Key keyOf(WPARAM virtualKey) noexcept
 
 play::Modifiers modifiersHeld() noexcept { return {keyHeld(VK_SHIFT), keyHeld(VK_CONTROL), keyHeld(VK_MENU)}; }
 
-// Alt+Space goes on to the system menu; any other Alt+character would only
-// beep for want of an access key. Alt+F4 comes as WM_SYSKEYDOWN and is not touched.
+// Returns whether the row swallows an Alt+character. Alt+Space goes on to the
+// system menu; any other would only beep for want of an access key. Alt+F4
+// comes as WM_SYSKEYDOWN and is not touched.
 bool swallowsSysChar(WPARAM character) noexcept { return character != L' '; }
 
 
 bool visibleAtStart(play::Button b) { return b == play::Button::start_b; }
 
-// With Hidden::later, the buttons up to the last one visible at start, so
-// that the later ones still lie above the earlier ones when they are made.
+// Returns how many buttons the constructor makes. With Hidden::later, those up
+// to the last one visible at start, so that the later ones still lie above the
+// earlier ones when they are made.
 std::size_t madeAtStart(PushButtonRow::Hidden hidden)
 {
     if (hidden == PushButtonRow::Hidden::now) return play::buttonDefinitions.size();
@@ -81,7 +83,7 @@ PushButtonRow::PushButtonRow(HWND parent, const Places& places, HFONT font, Hidd
 bool PushButtonRow::createNext()
 {
     if (made_ == play::buttonDefinitions.size()) return false;
-    // Counted first: a button that failed halfway is not made twice.
+    // Why counted first: a button that failed halfway is then not made twice.
     const play::ButtonDefinition& definition = play::buttonDefinitions[made_++];
     create(definition, places_[index(definition.button)], font_);
     return true;
@@ -94,7 +96,7 @@ void PushButtonRow::create(const play::ButtonDefinition& definition, const RECT&
     const std::size_t i = index(definition.button);
     const std::wstring caption(definition.caption);
     const bool visible = visibleAtStart(definition.button);
-    // WS_CLIPSIBLINGS: yasa_b and yameru_b share a pixel column, which must
+    // Why WS_CLIPSIBLINGS: yasa_b and yameru_b share a pixel column, which must
     // show the upper one.
     HWND button = CreateWindowExW(0, L"BUTTON", caption.c_str(),
                                   WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | BS_OWNERDRAW | (visible ? WS_VISIBLE : 0),
@@ -109,8 +111,8 @@ void PushButtonRow::create(const play::ButtonDefinition& definition, const RECT&
     if (!system) win32::throwLastError();
     systemProcs_[i] = system;
     SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    // A new child window goes below its siblings; each later button lies
-    // above the earlier ones and takes the click where they overlap.
+    // Why HWND_TOP: a new child window goes below its siblings, and each later
+    // button must lie above the earlier ones to take the click where they overlap.
     SetWindowPos(button, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -177,11 +179,11 @@ PushButtonRow::Answer PushButtonRow::onParentMessage(UINT message, WPARAM wParam
         return {TRUE, std::nullopt};
     }
     case WM_ACTIVATE:
-        // Not DefWindowProc, which would put the focus on the parent.
+        // Why not DefWindowProc: it would put the focus on the parent.
         onActivate(LOWORD(wParam) != WA_INACTIVE);
         return {0, std::nullopt};
     case WM_KEYDOWN:
-        // A key that reached the parent itself, while no button has the focus.
+        // Comes to the parent itself only while no button has the focus.
         if (onKey(std::nullopt, wParam)) return {0, std::nullopt};
         return {};
     case WM_SYSCHAR:
@@ -202,9 +204,8 @@ void PushButtonRow::onActivate(bool active) noexcept
     SetFocus(target ? button(*target) : parent_);
 }
 
-// Carries out what the policy makes of a key going down; a click goes the
-// way of every click, as WM_COMMAND to the parent. Returns whether the key
-// was the row's.
+// Carries out what the policy makes of a key going down. A click goes the way
+// of every click, as WM_COMMAND to the parent. Returns whether the key was the row's.
 bool PushButtonRow::onKey(std::optional<play::Button> focused, WPARAM key)
 {
     const play::KeyOutcome outcome = play::keyDown(visibleButtons(), focused, keyOf(key), modifiersHeld());
@@ -263,9 +264,9 @@ std::optional<LRESULT> PushButtonRow::onButtonMessage(std::size_t i, UINT messag
         if (swallowsSysChar(wParam)) return 0;
         break;
     case BM_CLICK:
-        // What automation and other programs send. The system button makes
-        // it a press and a release at (0, 0), which a hidden button would
-        // pass on to the button visible there: a hidden button takes no click.
+        // Comes from automation and other programs. A hidden button takes no
+        // click. Why here: the system button makes it a press and a release at
+        // (0, 0), which a hidden button would pass on to the button visible there.
         if (!isShown(button)) return 0;
         break;
     case WM_LBUTTONDBLCLK:
@@ -282,9 +283,9 @@ std::optional<LRESULT> PushButtonRow::onButtonMessage(std::size_t i, UINT messag
         lastFocused_ = play::allButtons[i];
         break;
     case WM_KILLFOCUS:
-        // Only a move to the parent itself (the focused button is hidden)
-        // forgets the button; losing the focus to another window, as on
-        // deactivation, keeps it for the next activation.
+        // Forgets the button only when the focus moves to the parent itself
+        // (the focused button is hidden). Losing the focus to another window,
+        // as on deactivation, keeps it for the next activation.
         if (reinterpret_cast<HWND>(wParam) == parent_) forget(i);
         break;
     case WM_WINDOWPOSCHANGED:
@@ -302,10 +303,10 @@ std::optional<LRESULT> PushButtonRow::onButtonMessage(std::size_t i, UINT messag
     return std::nullopt;
 }
 
-// A press goes to the button under the pointer. When mouse input was aimed
+// Sends a press to the button under the pointer. When mouse input was aimed
 // at this button before a click handler hid it (the second press of a
-// double-click), it goes on to the button now visible at that point. A press
-// sent from another thread is no mouse input and goes nowhere.
+// double-click), the press goes on to the button now visible at that point. A
+// press sent from another thread is no mouse input and goes nowhere.
 LRESULT PushButtonRow::onPress(std::size_t i, WPARAM wParam, LPARAM lParam) noexcept
 {
     HWND button = buttons_[i];
@@ -318,8 +319,8 @@ LRESULT PushButtonRow::onPress(std::size_t i, WPARAM wParam, LPARAM lParam) noex
     return 0;
 }
 
-// A hidden button takes no clicks: the release of mouse input goes to the
-// button that holds the mouse, if another one does.
+// Passes the release of mouse input on to the button that holds the mouse, if
+// another one does. Why: a hidden button takes no clicks.
 LRESULT PushButtonRow::onReleaseWhileHidden(std::size_t i, LPARAM lParam) noexcept
 {
     HWND button = buttons_[i];

@@ -32,8 +32,8 @@ class PushButtonRow {
 public:
     using Places = std::array<RECT, play::allButtons.size()>;  // indexed by play::Button
 
-    // Whether the constructor makes the buttons hidden at start as well, or
-    // leaves them to createNext, for a window that paints sooner without them.
+    // Says whether the constructor also makes the buttons hidden at start, or
+    // leaves them to createNext. Why later: a window paints sooner without them.
     enum class Hidden { now, later };
 
     // Creates the buttons of play::buttonDefinitions as children of `parent`,
@@ -47,11 +47,11 @@ public:
     PushButtonRow(const PushButtonRow&) = delete;
     PushButtonRow& operator=(const PushButtonRow&) = delete;
 
-    // Creates the next button still to be made, hidden, above the others;
-    // false once all are there. Throws Win32Error when the system cannot create it.
+    // Creates the next button still to be made, hidden, above the others.
+    // Returns false once all are there. Throws Win32Error when the system cannot create it.
     bool createNext();
 
-    // nullptr for a button not yet made.
+    // Returns the button's window; nullptr for a button not yet made.
     HWND button(play::Button b) const noexcept { return buttons_[static_cast<std::size_t>(b)]; }
     // Takes effect at once; the button is drawn, or its place repainted, at the next paint.
     // Showing never gives a button the focus; hiding the focused one gives it to the parent.
@@ -63,13 +63,13 @@ public:
         std::optional<LRESULT> result;        // the message's result, when the row handled it
         std::optional<play::Button> clicked;  // the parent runs this button's handler
     };
-    // The row answers WM_COMMAND from its buttons (a click of a visible one
-    // names it), WM_DRAWITEM for them, WM_ACTIVATE (the focus comes back to
-    // a button by the policy), and WM_KEYDOWN and WM_SYSCHAR that reach the
-    // parent itself while no button has the focus.
+    // Answers WM_COMMAND from the buttons (a click of a visible one names it),
+    // WM_DRAWITEM for them, WM_ACTIVATE (the focus comes back to a button by
+    // the policy), and WM_KEYDOWN and WM_SYSCHAR that reach the parent itself
+    // while no button has the focus.
     Answer onParentMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
-    // The button that has the focus, or had it when the parent was
+    // Returns the button that has the focus, or had it when the parent was
     // deactivated; nullptr once the focus has gone from it to the parent
     // itself or it was hidden.
     HWND lastFocusedButton() const noexcept { return lastFocused_ ? button(*lastFocused_) : nullptr; }
