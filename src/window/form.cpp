@@ -31,7 +31,7 @@ private:
     std::optional<win32::FineTimerPeriod>& period_;
 };
 
-// What the frame adds to the client area.
+// Returns what the frame adds to the client area.
 play::Size frameSize()
 {
     RECT frame{0, 0, 0, 0};
@@ -39,8 +39,8 @@ play::Size frameSize()
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
-// The place and scale on the monitor that the window would open on at its
-// designed place at the rule's scale: see play::windowPlacement.
+// Returns the window's place and scale on the monitor it would open on at its
+// designed place and the rule's scale; see play::windowPlacement.
 play::WindowPlacement placementOnScreen(int measuredTextHeight)
 {
     const play::Size frame = frameSize();
@@ -52,17 +52,17 @@ play::WindowPlacement placementOnScreen(int measuredTextHeight)
     monitor.cbSize = sizeof monitor;
     RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     if (GetMonitorInfoW(MonitorFromRect(&designed, MONITOR_DEFAULTTONEAREST), &monitor)) work = monitor.rcWork;
-    // The primary monitor's work area is also the system's setting, which is
-    // where Wine keeps the space a task bar leaves (its monitor information
-    // stays the whole screen); on Windows the two are the same.
+    // Why the system's setting too: for the primary monitor it is where Wine
+    // keeps the space a task bar leaves, while Wine's monitor information stays
+    // the whole screen. On Windows the two are the same.
     RECT setting{};
     if ((monitor.dwFlags & MONITORINFOF_PRIMARY) && SystemParametersInfoW(SPI_GETWORKAREA, 0, &setting, 0))
         IntersectRect(&work, &work, &setting);
     return play::windowPlacement(measuredTextHeight, frame, {work.left, work.top, work.right, work.bottom});
 }
 
-// The layout at the scale the window opens at: the rule's where the window
-// fits its screen, else lowered until it does.
+// Returns the layout at the scale the window opens at: the rule's where the
+// window fits its screen, else lowered until it does.
 FormLayout fittedLayout(int dpi, int measuredTextHeight)
 {
     const FormLayout rule = layoutFor(dpi, measuredTextHeight);
@@ -93,7 +93,7 @@ TForm1::TForm1(HINSTANCE instance, HWND owner, play::RandomSource& random)
       picture_(layout_.pictureBox, pictures::startPicture()),
       cycle_(*this, random)
 {
-    // Made smaller than the rule makes it, to fit its screen: the form's font too.
+    // A window made smaller than the rule makes it, to fit its screen, gets a smaller form font too.
     if (layout_.formFontHeight != formFontHeightFor(dpi_))
         formFont_ = base::createFont(fontFace_, layout_.formFontHeight, FW_NORMAL);
     const play::Point at = placementOnScreen(layout_.textHeight).position;
@@ -114,13 +114,13 @@ TForm1::TForm1(HINSTANCE instance, HWND owner, play::RandomSource& random)
 
 TForm1::~TForm1()
 {
-    // Here, not in the base, so that WM_DESTROY still reaches handleMessage.
+    // Why here, not in the base: WM_DESTROY then still reaches handleMessage.
     if (handle()) DestroyWindow(handle());
 }
 
 void TForm1::createControls()
 {
-    // The hidden buttons are not seen at the first paint: they are made after it.
+    // Why Hidden::later: the hidden buttons are not seen at the first paint, so they are made after it.
     buttons_.emplace(handle(), layout_.buttons, buttonFont_.get(), buttons::PushButtonRow::Hidden::later);
 }
 
@@ -191,10 +191,10 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void TForm1::dispatchClick(play::Button b)
 {
-    // The handlers never overlap. Only a box that a handler shows runs a
-    // message loop while it is under way, and a click that reaches a button
-    // through it (posted BM_CLICK, Enter or mouse messages, since the window
-    // is disabled for real input) is dropped, as a disabled window drops it.
+    // Drops a click while a handler runs, so the handlers never overlap. Only a
+    // box that a handler shows runs a message loop meanwhile; a click reaching a
+    // button through it (posted BM_CLICK, Enter or mouse messages, since the
+    // window is disabled for real input) is dropped as a disabled window drops it.
     if (handlerRunning_) return;
     const HandlerScope running(handlerRunning_);
     HWND window = handle();
@@ -204,7 +204,7 @@ void TForm1::dispatchClick(play::Button b)
     } catch (...) {
         base::showCurrentError(window);
     }
-    // Once the handler is done, as the browser announces the picture.
+    // Announces the picture once the handler is done, as the browser does.
     if (accessiblePicture_) accessiblePicture_->announceChange();
 }
 
@@ -217,7 +217,7 @@ void TForm1::onPaint()
     }
     if (!painted_) {
         painted_ = true;
-        // The buttons would paint after any posted message: they paint first.
+        // Why the buttons paint now: they would otherwise paint after any posted message.
         RedrawWindow(handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         PostMessageW(GetWindow(handle(), GW_OWNER), mainWindowPaintedMessage, 0, 0);
         PostMessageW(handle(), createHiddenButtonMessage, 0, 0);
@@ -231,8 +231,8 @@ void TForm1::paint(HDC dc)
     GetClientRect(handle(), &client);
     const RECT& box = layout_.pictureBox;
     HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
-    // Around the box only; the box itself is painted straight over, so the
-    // frames of the arrival never flicker.
+    // Fills around the box only. Why: the box itself is painted straight over,
+    // so the frames of the arrival never flicker.
     const RECT right{box.right, client.top, client.right, box.bottom};
     const RECT below{client.left, box.bottom, client.right, client.bottom};
     FillRect(dc, &right, face);
@@ -243,7 +243,7 @@ void TForm1::paint(HDC dc)
 
 void TForm1::showPicture(std::wstring_view pictureName)
 {
-    // Loaded first: a failure leaves the current picture on show.
+    // Why loaded first: a failure then leaves the current picture on show.
     const pictures::Picture loaded = bitmaps::loadPicture(pictureName);
     picture_.show(loaded);
     if (accessiblePicture_) accessiblePicture_->shown(pictureName, loaded.empty());
@@ -251,7 +251,7 @@ void TForm1::showPicture(std::wstring_view pictureName)
 
 void TForm1::stamp(std::wstring_view text, int points)
 {
-    // The window's own pair of colours, which contrast in every scheme (white
+    // Why the window's own pair of colours: they contrast in every scheme (white
     // box and black text in the standard one, whatever high contrast chose).
     picture_.stamp(text, points, dpi_, fontFace_, GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOW));
     if (accessiblePicture_) accessiblePicture_->stamped(text);

@@ -27,20 +27,20 @@ public:
     TForm1(HINSTANCE instance, HWND owner, play::RandomSource& random);
     ~TForm1() override;
 
-    // Makes the buttons not yet made first (they are made after the first
-    // paint). Throws Win32Error when the system cannot create one.
+    // Returns the button's window, making the buttons not yet made first (they
+    // are made after the first paint). Throws Win32Error when the system cannot create one.
     HWND button(play::Button b);
     const FormLayout& layout() const { return layout_; }
     const std::wstring& fontFace() const { return fontFace_; }
     HFONT buttonFont() const { return buttonFont_.get(); }
 
-    // For tests that play thousands of games in one process: every pause
-    // returns at once. The program never calls it.
+    // Makes every pause return at once, for tests that play thousands of games
+    // in one process. The program never calls it.
     void skipPauses(bool skip) { skipPauses_ = skip; }
 
-    // A click on a visible button, as the row names it: runs the button's
-    // handler and shows any error that ends it in the error box. A click
-    // while a handler runs, in one of its boxes, is dropped.
+    // Runs the handler of a click on a visible button, as the row names it, and
+    // shows any error that ends it in the error box. Drops a click that comes
+    // while a handler runs, in one of its boxes.
     void dispatchClick(play::Button b);
 
     void showPicture(std::wstring_view pictureName) override;
@@ -76,8 +76,8 @@ private:
     bool handlerRunning_ = false;
     // After the first paint, the owner sets the icon and the hidden buttons are made.
     bool painted_ = false;
-    // Set once the window is whole. A window destroyed while it is being made
-    // never ran the event loop, and the quit it would post would end the
+    // Set once the window is whole. Why: a window destroyed while it is being
+    // made never ran the event loop, and the quit it would post would end the
     // loop of the error box that reports why, before anyone could read it.
     bool endsEventLoop_ = false;
     // The picture as screen readers see it, from creation to WM_DESTROY.

@@ -10,7 +10,8 @@ RECT scaled(const RECT& r, play::Scale scale)
             play::scaled(r.bottom, scale)};
 }
 
-// A broken measurement must not collapse the window.
+// Returns the measured height, or the designed one for a broken measurement,
+// which must not collapse the window.
 int usableHeight(int measuredTextHeight) { return measuredTextHeight > 0 ? measuredTextHeight : designedTextHeight; }
 
 }  // namespace
@@ -27,8 +28,8 @@ FormLayout layoutFor(int dpi, int measuredTextHeight, play::Scale scale)
     const int m = usableHeight(measuredTextHeight);
     FormLayout layout;
     layout.scale = scale;
-    // The rule's font already has the measured height; a lowered scale lowers
-    // it by the scale against the rule's, m / 12.
+    // The rule's font already has the measured height, so a lowered scale
+    // lowers it by the ratio of that scale to the rule's, m / 12.
     layout.formFontHeight = MulDiv(formFontHeightFor(dpi), scale.numerator * designedTextHeight, scale.denominator * m);
     layout.textHeight = m;
     layout.buttonFontHeight = -play::scaled(-designedButtonFontHeight, scale);

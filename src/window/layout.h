@@ -1,7 +1,6 @@
 #pragma once
-// The main window as designed, and the rule that fits it to the screen's
-// pixels per inch and to the font actually in use, and to a screen too small
-// for what the rule gives.
+// Fits the main window as designed to the screen's pixels per inch, to the
+// font actually in use, and to a screen too small for what the rule gives.
 #include "form_definition.h"
 
 #include <windows.h>
@@ -16,7 +15,7 @@ using play::designedDpi;
 using play::designedFormFontHeight;
 using play::designedTextHeight;
 
-// A rectangle of the definition as Win32 keeps it.
+// Returns a rectangle of the definition as Win32 keeps it.
 constexpr RECT toRect(const play::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 // Where everything lies once the scaling rule has been applied.
@@ -32,18 +31,18 @@ struct FormLayout {
     const RECT& button(play::Button b) const { return buttons[static_cast<std::size_t>(b)]; }
 };
 
-// The form's font height at `dpi` pixels per inch: the designed height scaled by dpi / 96.
+// Returns the form's font height at `dpi` pixels per inch: the designed height scaled by dpi / 96.
 int formFontHeightFor(int dpi);
 
-// The whole layout once the text "0" measured `measuredTextHeight` pixels in
-// the font of formFontHeightFor(dpi): controls (by their edges, so that
-// neighbours stay neighbours), their font and the client area are scaled by
-// measured / 12 when that is not 1.
+// Returns the whole layout once the text "0" measured `measuredTextHeight`
+// pixels in the font of formFontHeightFor(dpi). The controls (by their edges,
+// so that neighbours stay neighbours), their font and the client area are
+// scaled by measured / 12 when that is not 1.
 FormLayout layoutFor(int dpi, int measuredTextHeight);
 
-// The same at `scale` instead of measured / 12, where the window must be
-// smaller than the rule makes it: everything, the form's font included, by
-// that same factor.
+// Returns the same at `scale` instead of measured / 12, for a window that must
+// be smaller than the rule makes it: everything, the form's font included, is
+// scaled by that factor.
 FormLayout layoutFor(int dpi, int measuredTextHeight, play::Scale scale);
 
 }  // namespace panyura::window

@@ -57,8 +57,8 @@ private:
         words_.push_back(0);
     }
 
-    // WORD storage is 2-aligned; the vector's own buffer is aligned for any
-    // scalar, so the record starts on a DWORD as DialogBoxIndirect needs.
+    // Why a vector: WORD storage alone is 2-aligned, but the vector's buffer is
+    // aligned for any scalar, so the record starts on a DWORD as DialogBoxIndirect needs.
     std::vector<WORD> words_;
 };
 
@@ -151,8 +151,8 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     try {
         return handleDialogMessage(dialog, message, wParam, lParam);
     } catch (...) {
-        // A box that could not be laid out tells nothing: the error box
-        // says why, over the window the box would have blocked, and the box ends.
+        // Ends a box that could not be laid out, since it tells nothing. The
+        // error box says why, over the window the box would have blocked.
         base::showCurrentError(GetWindow(dialog, GW_OWNER));
         EndDialog(dialog, IDCANCEL);
         return TRUE;

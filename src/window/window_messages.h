@@ -1,5 +1,5 @@
 #pragma once
-// The program's own window messages: every one of them, so that no two share a number.
+// Every window message of the program's own, in one enum, so that no two share a number.
 #include <windows.h>
 
 namespace panyura::window {
