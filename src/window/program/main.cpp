@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 
-// The standard library's default end for an exception nobody caught prints
-// its demangled type name to the console, which a windowed program does not
-// have; that handler alone brings the demangler and a printf into the exe
-// (about a fifth of its size). Every window procedure and wWinMain catch
+// Replaces the standard library's default end for an uncaught exception. Why:
+// that handler prints the demangled type name to a console, which a windowed
+// program does not have, and alone brings the demangler and a printf into the
+// exe (about a fifth of its size). Every window procedure and wWinMain catch
 // everything, so this only ends a program that is broken anyway, as the
 // default handler would after its message.
 namespace __gnu_cxx {

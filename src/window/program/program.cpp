@@ -9,7 +9,7 @@ namespace panyura::window::program {
 
 int runProgram(HINSTANCE instance)
 {
-    // Before any DLL is loaded by name: the system folder is the only place to look.
+    // Called before any DLL is loaded by name, so the system folder is the only place looked in.
     win32::searchDllsInSystemFolderOnly();
     try {
         Application application(instance);
