@@ -18,9 +18,9 @@ namespace {
 
 using namespace panyura::pictures;
 
-// The part of the file the reader can use, refused as the program refuses it:
-// one it cannot open (a folder included), one whose headers ask for more than
-// any picture, one it cannot read. Bytes after the picture are not read.
+// Returns the part of the file the reader can use. Refuses, as the program
+// does, a file it cannot open (a folder included), one whose headers ask for
+// more than any picture, and one it cannot read. Bytes after the picture are not read.
 std::vector<std::uint8_t> readPictureBytes(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
