@@ -1,7 +1,7 @@
-# 32-bit Windows with Debian's mingw-w64, on the win32 thread model: the
+# 32-bit Windows with Debian's mingw-w64, on the win32 thread model. Why: the
 # program has one thread, and the posix model would link winpthread (30 KB)
-# into it for the runtime's locks. That model has no std::mutex, so doctest
-# is built without its multithreading.
+# into it for the runtime's locks. The win32 model has no std::mutex, so
+# doctest is built without its multithreading.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-win32)
