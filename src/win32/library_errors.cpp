@@ -18,7 +18,7 @@ namespace {
 
 class LibraryError final : public std::exception {
 public:
-    // The library passes a literal.
+    // Why a pointer will do: the library passes a literal.
     explicit LibraryError(const char* what) noexcept : what_(what) {}
     const char* what() const noexcept override { return what_; }
 

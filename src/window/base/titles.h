@@ -6,7 +6,7 @@ namespace panyura::window::base {
 using play::applicationTitle;
 using play::mainWindowCaption;
 
-// The id of the icon in the program's resources.
+// The same id as the icon's in resources/panyura.rc.
 inline constexpr int iconResourceId = 1;
 
 }  // namespace panyura::window::base

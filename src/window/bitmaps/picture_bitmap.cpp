@@ -78,7 +78,7 @@ std::vector<std::uint8_t> PictureBitmap::bitmapInfo(const pictures::Picture& pic
 
 void PictureBitmap::copyPixels(const pictures::Picture& picture)
 {
-    // In 64 bits: a picture made by hand may claim more than a 32-bit size holds.
+    // Why 64 bits: a picture made by hand may claim more than a 32-bit size holds.
     const std::uint64_t size = pictures::rowStride(picture.width, picture.bitsPerPixel) * std::uint64_t(picture.height);
     const std::size_t copied = static_cast<std::size_t>(std::min<std::uint64_t>(size, picture.bits.size()));
     std::memcpy(bits_, picture.bits.data(), copied);
