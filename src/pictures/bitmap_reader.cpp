@@ -14,8 +14,9 @@ namespace {
 // 32768 covers every sensible picture; 256 MiB is 8192 x 8192 at 32 bits.
 constexpr std::int64_t maxDimension = 32768;
 constexpr std::uint64_t maxPixelBytes = std::uint64_t{256} << 20;
-// Refuses a larger file before reading it. No picture within the limits above
-// comes near this: 256 MiB of pixels and room for any headers.
+// The largest file read: 256 MiB of pixels and room for any headers, which no
+// picture within the limits above comes near. A larger file is refused before
+// it is read.
 constexpr std::uint64_t maxFileBytes = maxPixelBytes + (std::uint64_t{1} << 20);
 
 constexpr std::uint32_t compressionNone = 0;
@@ -26,9 +27,9 @@ constexpr std::uint32_t compressionBitfields = 3;
 [[noreturn]] void failStreamRead() { throw PictureError(std::wstring(error_text::streamRead)); }
 [[noreturn]] void failInvalid() { throw PictureError(std::wstring(error_text::invalidBitmap)); }
 
-// Runs one step of a load. When the step needs more memory than this process
-// can hold just now, the file is refused as a bad bitmap, as one beyond the
-// limits is.
+// Runs one step of a load within the limits. When the step needs more memory
+// than this process can hold just now, the file is refused as a bad bitmap, as
+// one beyond the limits is.
 template <class Step>
 auto refusedWhenOutOfMemory(Step step) -> decltype(step())
 {
