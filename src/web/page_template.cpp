@@ -11,25 +11,27 @@ bool isNameCharacter(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-std::string withoutComments(std::string_view source)
+// Returns the text without its comments, each with the line break after it
+// where asked. A comment left open stays, for the browser to read as it would.
+std::string withoutComments(std::string_view text, std::string_view open, std::string_view close, bool withLineBreak)
 {
     std::string out;
     std::size_t at = 0;
-    for (std::size_t open; (open = source.find("<!--", at)) != std::string_view::npos;) {
-        const std::size_t close = source.find("-->", open + 4);
-        if (close == std::string_view::npos) break;  // left as it is, for the browser to read as it would
-        out += source.substr(at, open - at);
-        at = close + 3;
-        if (at < source.size() && source[at] == '\n') ++at;
+    for (std::size_t start; (start = text.find(open, at)) != std::string_view::npos;) {
+        const std::size_t end = text.find(close, start + open.size());
+        if (end == std::string_view::npos) break;
+        out += text.substr(at, start - at);
+        at = end + close.size();
+        if (withLineBreak && at < text.size() && text[at] == '\n') ++at;
     }
-    return out += source.substr(at);
+    return out += text.substr(at);
 }
 
 }  // namespace
 
 FilledTemplate fillTemplate(std::string_view withComments, std::span<const TemplateValue> values)
 {
-    const std::string uncommented = withoutComments(withComments);
+    const std::string uncommented = withoutComments(withComments, "<!--", "-->", true);
     const std::string_view source = uncommented;
     FilledTemplate out;
     std::size_t at = 0;
@@ -59,16 +61,7 @@ FilledTemplate fillTemplate(std::string_view withComments, std::span<const Templ
 
 std::string styleSheetWithoutComments(std::string_view sheet)
 {
-    std::string uncommented;
-    std::size_t at = 0;
-    for (std::size_t open; (open = sheet.find("/*", at)) != std::string_view::npos;) {
-        const std::size_t close = sheet.find("*/", open + 2);
-        if (close == std::string_view::npos) break;
-        uncommented += sheet.substr(at, open - at);
-        at = close + 2;
-    }
-    uncommented += sheet.substr(at);
-
+    const std::string uncommented = withoutComments(sheet, "/*", "*/", false);
     std::string out;
     const std::string_view text = uncommented;
     for (std::size_t start = 0; start < text.size();) {
