@@ -26,6 +26,18 @@ inline constexpr PageColour pageColours[] = {
     {"text", "#000000"},
 };
 
+// Why checked: a colour the browser cannot read leaves its property unset, unseen.
+consteval bool allHexColours()
+{
+    for (const PageColour& c : pageColours) {
+        if (c.value.size() != 7 || c.value[0] != '#') return false;
+        for (char d : c.value.substr(1))
+            if (!((d >= '0' && d <= '9') || (d >= 'a' && d <= 'f'))) return false;
+    }
+    return true;
+}
+static_assert(allHexColours(), "each page colour is #rrggbb, in lower case");
+
 // Returns the colour of that name; a name the table lacks does not compile.
 consteval std::string_view pageColour(std::string_view name)
 {
