@@ -1,19 +1,19 @@
-// Writes the parts of the page that come from the program's own tables, at
-// build time: the page shows the whole window, start picture included, before
-// the module has loaded. Each control's place and the fonts go to the style
-// sheet, as the page has no inline style.
+// Writes what the page computes from the program's own tables, at build time:
+// the page shows the whole window, start picture included, before the module
+// has loaded. The markup itself is written by hand in index.html; this fills
+// in its values and writes the style sheet's rules for the window's colours,
+// geometry and fonts (the page has no inline style).
 //
-//   page_maker title         the document's title
-//   page_maker description   the page's description
-//   page_maker style         the style sheet's rules for the window's geometry and fonts
-//   page_maker window        the window, its boxes and the start picture
-//   page_maker codes         the script that numbers what crosses between the
-//                            module and the page, put in front of page.js
-//   page_maker manifest THEME BACKGROUND
-//                            the web app manifest, in the window's colours
+//   page_maker page TEMPLATE     the template (index.html, the manifest) with
+//                                each @NAME@ replaced by its value
+//   page_maker style SHEET       the style sheet without its comments, followed
+//                                by its rules from the tables
+//   page_maker codes             the script that numbers what crosses between
+//                                the module and the page, put in front of page.js
 #include "form_definition.h"
-#include "page_button_row.h"
 #include "page_codes.h"
+#include "page_colours.h"
+#include "page_template.h"
 #include "page_text.h"
 #include "picture.h"
 #include "picture_description.h"
@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,51 +30,6 @@
 namespace {
 
 using namespace panyura;
-
-std::string escaped(std::string_view text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::string html(std::wstring_view text) { return escaped(text::utf8(text)); }
-
-// A JSON string, quotes included.
-std::string json(std::string_view text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
-            out += code;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 std::string px(int value) { return std::to_string(value) + "px"; }
 
@@ -88,6 +44,21 @@ std::string hex(const pictures::Colour& c)
     char text[8];
     std::snprintf(text, sizeof text, "%02x%02x%02x", c.red, c.green, c.blue);
     return text;
+}
+
+struct Attribute {
+    std::string_view name;
+    std::string value;
+};
+
+// Returns one element of the start picture's markup, closed at once where it
+// has no content. Why no escaping: its values are numbers, colours and path data.
+std::string element(std::string_view name, std::initializer_list<Attribute> attributes, std::string_view content = {})
+{
+    std::string out = "<" + std::string(name);
+    for (const Attribute& a : attributes) out += " " + std::string(a.name) + "=\"" + a.value + "\"";
+    if (content.empty()) return out + "/>";
+    return out + ">" + std::string(content) + "</" + std::string(name) + ">";
 }
 
 // One colour's pixels of a picture, given as the index of each pixel's colour,
@@ -151,56 +122,106 @@ std::string startPictureMarkup(const pictures::Picture& picture)
 
     const std::string w = std::to_string(width);
     const std::string h = std::to_string(height);
-    std::string out = "<svg id=\"start-picture\" viewBox=\"0 0 " + w + " " + h +
-                      "\" shape-rendering=\"crispEdges\" aria-hidden=\"true\">";
-    out += "<path fill=\"#" + palette[background] + "\" d=\"M0 0h" + w + "v" + h + "h-" + w + "z\"/>";
+    std::string paths = element("path",
+                                {{"fill", "#" + palette[background]}, {"d", "M0 0h" + w + "v" + h + "h-" + w + "z"}});
     std::vector<bool> taken(index.size());
     for (std::size_t colour = 0; colour < palette.size(); ++colour) {
         if (colour == background) continue;
-        out += "<path fill=\"#" + palette[colour] + "\" d=\"" + rectanglesPath(index, width, height, colour, taken) +
-               "\"/>";
+        paths += element("path",
+                         {{"fill", "#" + palette[colour]}, {"d", rectanglesPath(index, width, height, colour, taken)}});
     }
-    return out + "</svg>\n";
+    return element("svg",
+                   {{"id", "start-picture"},
+                    {"viewBox", "0 0 " + w + " " + h},
+                    {"shape-rendering", "crispEdges"},
+                    {"aria-hidden", "true"}},
+                   paths);
 }
 
-// The close box's cross as the system draws it, pixel for pixel.
-constexpr std::string_view closeCross =
-    "<svg width=\"8\" height=\"8\" shape-rendering=\"crispEdges\" aria-hidden=\"true\">"
-    "<path fill=\"#636363\" d=\"M0 0h1v1h-1zM7 0h1v1h-1zM0 7h1v1h-1zM7 7h1v1h-1z\"/>"
-    "<path fill=\"#a0a0a0\" d=\"M1 0h1v1h-1zM6 0h1v1h-1zM0 1h1v1h-1zM2 1h1v1h-1zM5 1h1v1h-1zM7 1h1v1h-1zM1 2h1v1h-1z"
-    "M3 2h1v1h-1zM4 2h1v1h-1zM6 2h1v1h-1zM2 3h1v1h-1zM5 3h1v1h-1zM2 4h1v1h-1zM5 4h1v1h-1zM1 5h1v1h-1zM3 5h1v1h-1z"
-    "M4 5h1v1h-1zM6 5h1v1h-1zM0 6h1v1h-1zM2 6h1v1h-1zM5 6h1v1h-1zM7 6h1v1h-1zM1 7h1v1h-1zM6 7h1v1h-1z\"/>"
-    "<path fill=\"#000\" d=\"M1 1h1v1h-1zM6 1h1v1h-1zM2 2h1v1h-1zM5 2h1v1h-1zM3 3h1v1h-1zM4 3h1v1h-1zM3 4h1v1h-1z"
-    "M4 4h1v1h-1zM2 5h1v1h-1zM5 5h1v1h-1zM1 6h1v1h-1zM6 6h1v1h-1z\"/></svg>";
-
-std::string box(std::string_view id, bool error)
+std::string upperCase(std::string_view name)
 {
-    const std::string title = html(play::applicationTitle);
-    const std::string textId = std::string(id) + "-text";
-    std::string out = "<dialog id=\"" + std::string(id) + "\"" + (error ? " role=\"alertdialog\"" : "") +
-                      " aria-label=\"" + title + "\" aria-describedby=\"" + textId +
-                      "\"><div class=\"caption\"><span>" + title +
-                      "</span><span class=\"close\" aria-hidden=\"true\">" + std::string(closeCross) + "</span></div>" +
-                      "<form method=\"dialog\"><div class=\"body\">";
-    if (error) out += "<div class=\"icon\" aria-hidden=\"true\"></div>";
-    out += "<p class=\"text\" id=\"" + textId + "\"></p></div><button value=\"ok\">" + html(play::okCaption) +
-           "</button></form></dialog>\n";
+    std::string out(name);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return out;
 }
 
-void printStyle()
+// The texts that index.html and the manifest name, besides the start picture.
+std::vector<web::TemplateValue> pageTexts(const pictures::Picture& start)
 {
-    std::string out = ":root {\n  --font: " + web::fontFamilies() + ";\n  --form-left: " + px(play::formPosition.x) +
-                      ";\n  --form-top: " + px(play::formPosition.y) +
-                      ";\n  --client-width: " + px(play::designedClientSize.width) +
-                      ";\n  --client-height: " + px(play::designedClientSize.height) +
-                      ";\n  --form-font: " + px(-play::designedFormFontHeight) +
-                      ";\n  --button-font: " + px(-play::designedButtonFontHeight) +
-                      ";\n  --button-weight: " + (play::buttonFontBold ? "bold" : "normal") + ";\n}\n";
+    std::vector<web::TemplateValue> values = {
+        {"TITLE", text::utf8(play::applicationTitle)},
+        {"CAPTION", text::utf8(play::mainWindowCaption)},
+        {"DESCRIPTION", std::string(web::pageDescription)},
+        {"THEME", std::string(web::themeColour)},
+        {"BACKGROUND", std::string(web::backgroundColour)},
+        {"OK", text::utf8(play::okCaption)},
+        {"START_PICTURE_DESCRIPTION", text::utf8(pictures::startPictureDescription)},
+        {"PICTURE_WIDTH", std::to_string(start.width)},
+        {"PICTURE_HEIGHT", std::to_string(start.height)},
+    };
+    for (const play::ButtonDefinition& d : play::buttonDefinitions)
+        values.push_back({upperCase(play::name(d.button)) + "_CAPTION", text::utf8(d.caption)});
+    return values;
+}
+
+bool readFile(const char* path, std::string& text)
+{
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) {
+        std::fprintf(stderr, "page_maker: cannot open %s\n", path);
+        return false;
+    }
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    const bool read = !std::ferror(file);
+    std::fclose(file);
+    if (!read) std::fprintf(stderr, "page_maker: cannot read %s\n", path);
+    return read;
+}
+
+int printPage(const char* path)
+{
+    std::string source;
+    if (!readFile(path, source)) return 1;
+    const pictures::Picture& start = pictures::startPicture();
+    std::vector<web::TemplateValue> values = pageTexts(start);
+    // Why refused: the templates do no escaping.
+    for (const web::TemplateValue& v : values) {
+        if (!web::needsNoEscaping(v.text)) {
+            std::fprintf(stderr, "page_maker: @%s@ would need escaping: %s\n", v.name.c_str(), v.text.c_str());
+            return 1;
+        }
+    }
+    values.push_back({"START_PICTURE", startPictureMarkup(start)});
+    const web::FilledTemplate page = web::fillTemplate(source, values);
+    for (const std::string& name : page.unknownNames)
+        std::fprintf(stderr, "page_maker: the template names @%s@, which has no value\n", name.c_str());
+    if (!page.unknownNames.empty()) return 1;
+    std::fputs(page.text.c_str(), stdout);
+    return 0;
+}
+
+// The style sheet as it goes out, followed by the rules from the tables.
+int printStyle(const char* path)
+{
+    std::string sheet;
+    if (!readFile(path, sheet)) return 1;
+    std::string out = web::styleSheetWithoutComments(sheet) + ":root {\n";
+    for (const web::PageColour& c : web::pageColours)
+        out += "  --" + std::string(c.name) + ": " + std::string(c.value) + ";\n";
+    out += "  --font: " + web::fontFamilies() + ";\n  --form-left: " + px(play::formPosition.x) +
+           ";\n  --form-top: " + px(play::formPosition.y) +
+           ";\n  --client-width: " + px(play::designedClientSize.width) +
+           ";\n  --client-height: " + px(play::designedClientSize.height) +
+           ";\n  --form-font: " + px(-play::designedFormFontHeight) +
+           ";\n  --button-font: " + px(-play::designedButtonFontHeight) +
+           ";\n  --button-weight: " + (play::buttonFontBold ? "bold" : "normal") + ";\n}\n";
     out += place("#picture, #start-picture", play::designedPictureBox);
     for (const play::ButtonDefinition& d : play::buttonDefinitions)
         out += place("#" + std::string(play::name(d.button)), d.rect);
     std::fputs(out.c_str(), stdout);
+    return 0;
 }
 
 template <std::size_t n>
@@ -233,94 +254,17 @@ void printCodes()
     std::fputs(out.c_str(), stdout);
 }
 
-void printWindow()
-{
-    const std::string caption = html(play::mainWindowCaption);
-    // The window itself, which takes the focus when the focused button goes,
-    // is described by what its picture shows.
-    std::string out = "<main id=\"window\" aria-label=\"" + caption +
-                      "\" aria-describedby=\"status\" tabindex=\"-1\" data-busy=\"true\">\n";
-    // The caption is the page's heading, as a window's title is.
-    out += "<div class=\"caption\"><span role=\"heading\" aria-level=\"1\">" + caption +
-           "</span><button type=\"button\" id=\"close\" aria-label=\"閉じる\">" + std::string(closeCross) +
-           "</button></div>\n";
-    out += "<div id=\"client\">\n";
-
-    const pictures::Picture& start = pictures::startPicture();
-    out += "<canvas id=\"picture\" role=\"img\" aria-label=\"" +
-           escaped(text::utf8(pictures::startPictureDescription)) + "\" width=\"" + std::to_string(start.width) +
-           "\" height=\"" + std::to_string(start.height) + "\"></canvas>\n";
-    // Over the canvas until the page's first script has drawn the same pixels into it.
-    out += startPictureMarkup(start);
-
-    // The row as it is at start: only start_b visible, and focused.
-    const web::PageButtonRow row;
-    for (const play::ButtonDefinition& d : play::buttonDefinitions) {
-        out += "<button type=\"button\" id=\"" + std::string(play::name(d.button)) + "\"";
-        if (!row.visible(d.button)) out += " hidden";
-        if (row.outlined(d.button)) out += " class=\"focused focus-rect\"";
-        out += "><span>" + html(d.caption) + "</span></button>\n";
-    }
-    // Hidden until the page cannot start the game (the page's first script).
-    out += "<p id=\"file-note\" class=\"note\" role=\"alert\" hidden>" + escaped(web::servedAsFileNote) + "</p>\n";
-    out += "<p id=\"load-note\" class=\"note\" role=\"alert\" hidden>" + escaped(web::notLoadedNote) + "</p>\n";
-    // What the picture shows, told after each handler without taking the
-    // focus; empty until then, as a live region starts, and so no text to
-    // lay out before the first frame.
-    out += "</div>\n<p id=\"status\" aria-live=\"polite\"></p>\n</main>\n";
-    out += box("message", false);
-    out += box("error", true);
-    std::fputs(out.c_str(), stdout);
-}
-
-// Installed, the page opens as a window of its own in the window's colours:
-// the caption's as the theme, the face's behind the page while it starts.
-void printManifest(std::string_view theme, std::string_view background)
-{
-    const std::string icons = "  \"icons\": [\n"
-                              "    {\"src\": \"icon-192.png\", \"sizes\": \"192x192\", \"type\": \"image/png\"},\n"
-                              "    {\"src\": \"icon-512.png\", \"sizes\": \"512x512\", \"type\": \"image/png\"},\n"
-                              "    {\"src\": \"icon-maskable.png\", \"sizes\": \"512x512\", \"type\": \"image/png\", "
-                              "\"purpose\": \"maskable\"}\n"
-                              "  ]\n";
-    const std::string out = "{\n  \"name\": " + json(text::utf8(play::mainWindowCaption)) +
-                            ",\n  \"short_name\": " + json(text::utf8(play::applicationTitle)) +
-                            ",\n  \"description\": " + json(web::pageDescription) +
-                            ",\n  \"lang\": \"ja\",\n  \"dir\": \"ltr\",\n  \"id\": \"./\",\n  \"start_url\": \"./\",\n"
-                            "  \"scope\": \"./\",\n  \"display\": \"standalone\",\n  \"theme_color\": " +
-                            json(theme) + ",\n  \"background_color\": " + json(background) + ",\n" + icons + "}\n";
-    std::fputs(out.c_str(), stdout);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const std::string_view what = argc > 1 ? argv[1] : "";
-    if (what == "title") {
-        std::puts(html(play::applicationTitle).c_str());
-        return 0;
-    }
-    if (what == "style") {
-        printStyle();
-        return 0;
-    }
-    if (what == "description") {
-        std::puts(escaped(web::pageDescription).c_str());
-        return 0;
-    }
+    if (what == "page" && argc == 3) return printPage(argv[2]);
+    if (what == "style" && argc == 3) return printStyle(argv[2]);
     if (what == "codes") {
         printCodes();
         return 0;
     }
-    if (what == "window") {
-        printWindow();
-        return 0;
-    }
-    if (what == "manifest" && argc == 4) {
-        printManifest(argv[2], argv[3]);
-        return 0;
-    }
-    std::fputs("usage: page_maker title|description|style|window|codes|manifest THEME BACKGROUND\n", stderr);
+    std::fputs("usage: page_maker page TEMPLATE | style SHEET | codes\n", stderr);
     return 2;
 }

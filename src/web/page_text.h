@@ -12,11 +12,5 @@ std::string fontFamilies();
 // The page's description, for search results and the installed app.
 inline constexpr std::string_view pageDescription =
     "ムニョロを呼んで、しかって、やさしくしたり、何もしなかったり。ブラウザで遊べる小さなおもちゃです。";
-// What the window says instead of a button that would do nothing: opened as
-// a file, where the browser lets the page fetch neither its module nor its
-// pictures; or when its script or module could not be loaded.
-inline constexpr std::string_view servedAsFileNote =
-    "ファイルのままでは動きません。Web サーバーから開いてください（README 参照）。";
-inline constexpr std::string_view notLoadedNote = "ゲームを読み込めませんでした。ページを読み込み直してください。";
 
 }  // namespace panyura::web
