@@ -45,8 +45,13 @@ page.input = (() => {
     const modifiers = (e) => (e.shiftKey ? codes.modifier.shift : 0) | (e.ctrlKey ? codes.modifier.ctrl : 0) |
         (e.altKey ? codes.modifier.alt : 0);
 
-    // The module's code of a key it acts on, or undefined.
-    const keyCode = (e) => (Object.hasOwn(codes.key, e.key) ? codes.key[e.key] : undefined);
+    // The module's code of a key it acts on, or undefined. Some engines name
+    // Shift+Tab by its code only (WebKitGTK: key "Unidentified", code "Tab").
+    const keyName = (e) => (e.key === 'Unidentified' && e.code === 'Tab' ? 'Tab' : e.key);
+    const keyCode = (e) => {
+        const name = keyName(e);
+        return Object.hasOwn(codes.key, name) ? codes.key[name] : undefined;
+    };
 
     const inClient = (e) => e.target instanceof Node && view.client.contains(e.target);
 
@@ -116,7 +121,7 @@ page.input = (() => {
             const key = keyCode(e);
             if (e.isComposing || e.metaKey || key === undefined) return;
             page.sound.wake();
-            if (e.key !== 'Escape') e.preventDefault();
+            if (key !== codes.key.Escape) e.preventDefault();
             post(codes.input.keyDown, { key, modifiers: modifiers(e) });
             break;
         }
@@ -127,9 +132,32 @@ page.input = (() => {
             break;
         case 'focus':
         case 'blur':
-            if (e.target === window && !boxes.open()) post(e.type === 'focus' ? codes.input.activate : codes.input.deactivate);
+            if (boxes.open()) return;
+            if (e.target === window) post(e.type === 'focus' ? codes.input.activate : codes.input.deactivate);
+            else if (e.type === 'focus') focusMoved(e.target);
+            else if (!e.relatedTarget) setTimeout(focusLost);
             break;
         }
+    };
+
+    // The focus the window last placed: a button's tab index, or -1 for the window itself.
+    let placed = -1;
+
+    // The browser moved the DOM focus by itself (a key it handled, a screen
+    // reader): the game's focus follows, to a button or to the window.
+    const focusMoved = (target) => {
+        const button = view.buttons.indexOf(target);
+        if (button >= 0 ? button === placed : target !== view.main || placed < 0) return;
+        post(codes.input.focusMoved, { button });
+    };
+
+    // The DOM focus went to no element while the page kept it (a press on the
+    // page around the window): as the window's own when no button has it.
+    const focusLost = () => {
+        const lost = document.activeElement === document.body || document.activeElement === null;
+        if (view.ended || page.boxes.open() || !lost || !document.hasFocus()) return;
+        if (placed >= 0) post(codes.input.focusMoved, { button: -1 });
+        else view.main.focus({ preventScroll: true });
     };
 
     // From now on the page's first script hands every event here.
@@ -143,6 +171,7 @@ page.input = (() => {
     // The game's focus is the DOM focus: the focused button (a tab index) or,
     // with none, the window itself. A box keeps the focus while it is up.
     const placeFocus = (focused) => {
+        placed = focused;
         if (page.boxes.open() || view.ended) return;
         if (focused >= 0) view.buttons[focused].focus({ preventScroll: true });
         else if (document.activeElement !== view.main) view.main.focus({ preventScroll: true });

@@ -235,6 +235,9 @@ void WebWindow::run(play::PlayCycle& cycle)
         case InputType::invoke:
             if (input->button && buttons_.visible(*input->button)) clicked = input->button;
             break;
+        case InputType::focusMoved:
+            buttons_.focusMovedTo(input->button);
+            break;
         case InputType::close:
             close();
             break;
