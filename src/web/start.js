@@ -9,9 +9,46 @@
 {
     const early = [];
     window.panyuraEarlyInput = early;
+    // A click on a button, by pointer or key, shows at once that it was taken:
+    // the button goes, as its handler's first step hides it once the module
+    // has come (that hide then changes nothing). The pointer stays as it is.
+    let pressed = null;
+    let spaceOn = null;
+    const buttonAt = (x, y) => document.elementFromPoint(x, y)?.closest('#client button:not([hidden])') ?? null;
+    const focusedButton = () => document.querySelector('#client button.focused:not([hidden])');
+    const plainKey = (e) => !e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey && !e.isComposing;
+    const showTaken = (e) => {
+        switch (e.type) {
+        case 'pointerdown':
+            pressed = e.isPrimary && e.button === 0 ? buttonAt(e.clientX, e.clientY) : null;
+            break;
+        case 'pointerup':
+            // Where the pointer is let go, as the module judges it: a touch's
+            // events all go to where it began.
+            if (pressed && buttonAt(e.clientX, e.clientY) === pressed) pressed.hidden = true;
+            pressed = null;
+            break;
+        case 'pointercancel':
+            pressed = null;
+            break;
+        case 'keydown':
+            if (e.key === 'Enter' && plainKey(e)) {
+                const button = focusedButton();
+                if (button) button.hidden = true;
+            } else if (e.key === ' ') {
+                spaceOn = focusedButton();
+            }
+            break;
+        case 'keyup':
+            if (e.key === ' ' && spaceOn) spaceOn.hidden = true;
+            spaceOn = null;
+            break;
+        }
+    };
     const forward = (e) => {
         if (window.panyuraInput) return window.panyuraInput(e);
         early.push(e);
+        showTaken(e);
         const pressOnWindow = (e.type === 'mousedown' || e.type === 'pointerdown') && e.target.closest?.('#window');
         const plainKey = e.type === 'keydown' && !e.ctrlKey && !e.altKey && !e.metaKey;
         if (pressOnWindow || plainKey) e.preventDefault();

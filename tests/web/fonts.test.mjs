@@ -52,3 +52,15 @@ for (const face of faces) {
         for (const f of fits) expect(f.inside, `${f.control}: text ${f.text} in ${f.box}`).toBe(true);
     });
 }
+
+// Debian has no Hiragino, so only the list can show that an Apple system
+// draws the captions in its Japanese face rather than its sans-serif one.
+test('the font list names Apple\'s Japanese faces after those with the designed metrics', async ({ page }) => {
+    await openGame(page, { seed: 1 });
+    const families = await page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--font')
+        .split(',').map((f) => f.trim().replace(/^"(.*)"$/, '$1')));
+    expect(families.slice(0, 5)).toEqual(
+        ['ＭＳ Ｐゴシック', 'Ume P Gothic', 'IPAPGothic', 'Hiragino Sans', 'Hiragino Kaku Gothic ProN']);
+    expect(families).toContain('Noto Sans CJK JP');
+    expect(families.at(-1)).toBe('sans-serif');
+});

@@ -2,7 +2,7 @@
 // viewport (and left as designed on a larger one), every control taking taps
 // over at least 24 × 24 CSS pixels, and a swipe on the picture scrolling the page.
 import { test, expect } from '@playwright/test';
-import { click, expectState, idle, openGame, states } from './panyura.mjs';
+import { click, expectState, idle, mainWindow, openGame, states } from './panyura.mjs';
 
 // The visible controls' boxes in viewport pixels: the buttons and the close box.
 async function controlBoxes(page) {
@@ -91,6 +91,79 @@ for (const viewport of smallScreens) {
         });
     });
 }
+
+// The fit-to-screen factor as the window shows it, what it should be for the
+// viewport (the window's unscaled outer size against the viewport's), and the
+// visible controls that lie outside the viewport.
+async function fit(page) {
+    return page.evaluate(() => {
+        const window = document.getElementById('window');
+        const m = new DOMMatrix(getComputedStyle(window).transform);
+        const outside = [...document.querySelectorAll('#window, #close, #client button')]
+            .filter((e) => !e.hidden)
+            .filter((e) => {
+                const r = e.getBoundingClientRect();
+                return r.left < -0.01 || r.top < -0.01 || r.right > innerWidth + 0.01 || r.bottom > innerHeight + 0.01;
+            })
+            .map((e) => e.id);
+        return {
+            matrix: [m.a, m.b, m.c, m.d],
+            wanted: Math.min(1, innerWidth / window.offsetWidth, innerHeight / window.offsetHeight),
+            outside,
+        };
+    });
+}
+
+function expectFit(f, what) {
+    const [a, b, c, d] = f.matrix;
+    expect(a, `${what}: the factor`).toBeCloseTo(f.wanted, 3);
+    expect(d, `${what}: the factor down`).toBeCloseTo(f.wanted, 3);
+    expect([b, c], `${what}: neither turned nor skewed`).toEqual([0, 0]);
+    expect(f.outside, `${what}: controls outside the viewport`).toEqual([]);
+}
+
+const fitViewports = [
+    { width: 1024, height: 730 },
+    { width: 390, height: 844 },
+    { width: 844, height: 390 },
+    { width: 667, height: 320 },
+    { width: 447, height: 844 },
+    { width: 280, height: 500 },  // narrower than the window
+];
+
+test('the window is scaled by the viewport against its size, never mirrored, at every viewport', async ({ page }) => {
+    await openGame(page, { seed: 1 });
+    for (const form of ['lengths divided', 'without dividing lengths']) {
+        if (form === 'without dividing lengths') {
+            // As an engine without typed division reads the sheet.
+            await page.evaluate(() => {
+                for (const sheet of document.styleSheets) {
+                    for (let i = sheet.cssRules.length - 1; i >= 0; --i) {
+                        const rule = sheet.cssRules[i];
+                        if (rule instanceof CSSSupportsRule && rule.conditionText.includes('1px / 1px')) sheet.deleteRule(i);
+                    }
+                }
+            });
+        }
+        for (const viewport of fitViewports) {
+            await page.setViewportSize(viewport);
+            expectFit(await fit(page), `${form}, ${viewport.width} × ${viewport.height}`);
+        }
+    }
+});
+
+test('the scale follows resizes and rotations during the arrival, which plays on to its end', async ({ page }) => {
+    await openGame(page, { seed: 1 });
+    await click(page, 'start_b');
+    await expect(mainWindow(page)).toHaveAttribute('data-busy', 'true');
+    for (const viewport of [{ width: 667, height: 320 }, { width: 320, height: 667 }, { width: 280, height: 500 }]) {
+        await page.setViewportSize(viewport);
+        expectFit(await fit(page), `${viewport.width} × ${viewport.height} during the arrival`);
+    }
+    await idle(page);
+    await expectState(page, 'Arrived');
+    expectFit(await fit(page), 'after the arrival');
+});
 
 test('at the designed size and larger the window is as designed, unscaled', async ({ page }) => {
     await openGame(page, { seed: 1 });
