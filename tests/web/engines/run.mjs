@@ -109,7 +109,7 @@ async function runEngine(name) {
             }
             const outcome = await play(engine, name, scenario);
             results.set(scenario.name, outcome);
-            const line = outcome.ok ? 'ok' : `FAILED: ${outcome.error}`;
+            const line = outcome.ok ? `ok${outcome.result?.note ? `, ${outcome.result.note}` : ''}` : `FAILED: ${outcome.error}`;
             console.log(`${name}: ${scenario.name}: ${line} (${(outcome.ms / 1000).toFixed(1)} s)`);
         }
     } finally {

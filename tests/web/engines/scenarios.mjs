@@ -3,7 +3,7 @@
 // touch, pictures: (folder) => change, server: a server of its own) and
 // returns what the runner compares with Chromium's result of the same
 // scenario in the same run, through `sameAsChromium(mine, chromium)`, which
-// gives the problem found or null.
+// gives the problem found or null. A result's `note` is printed with it.
 import { rmSync, writeFileSync } from 'node:fs';
 import { frames, pictureFile, readerPixels, stampedPixels, startPicturePixels } from '../panyura.mjs';
 import { check, differingPixels, expectCanvas, poll } from './game.mjs';
@@ -83,7 +83,7 @@ async function wholeGame(t, viewport) {
         await game.expectEnded();
         check(await game.tones() === beeps + 2, `the farewell: ${await game.tones() - beeps} beeps, not 2`);
     }
-    return { scale: x, canvases };
+    return { scale: x, canvases, note: `scale ${x.toFixed(6)}` };
 }
 
 function sameScale(mine, chromium) {

@@ -20,14 +20,15 @@ function startXvfb() {
     return new Promise((resolve, reject) => {
         const child = spawn('Xvfb', ['-displayfd', '3', '-nolisten', 'tcp', '-screen', '0', '1280x1024x24'],
             { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
-        let text = '';
+        let number = '';
+        let errors = '';
         child.stdio[3].on('data', (data) => {
-            text += data;
-            if (/^\d+\n/.test(text)) resolve({ child, display: `:${text.trim()}` });
+            number += data;
+            if (/^\d+\n/.test(number)) resolve({ child, display: `:${number.trim()}` });
         });
-        child.stderr.on('data', (data) => { text += data; });
+        child.stderr.on('data', (data) => { errors += data; });
         child.once('error', reject);
-        child.once('exit', (code) => reject(new Error(`Xvfb ended (${code}) before it was ready: ${text.trim()}`)));
+        child.once('exit', (code) => reject(new Error(`Xvfb ended (${code}) before it was ready: ${errors.trim()}`)));
     });
 }
 
