@@ -5,7 +5,7 @@ import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'no
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { createWebServer, listen } from '../../../tools/web-server.mjs';
-import { shippedPictures, states, tabOrder, webDir } from '../panyura.mjs';
+import { canvasPixels, differences, shippedPictures, states, tabOrder, webDir } from '../panyura.mjs';
 
 // Runs first in the page, before its own scripts, in every engine alike
 // (WebDriver classic has no script that runs at each new document): counts
@@ -134,16 +134,6 @@ function readGeometry() {
     };
 }
 
-function readCanvas() {
-    const canvas = document.getElementById('picture');
-    const { width, height } = canvas;
-    if (width === 0 || height === 0) return { width, height, base64: '' };
-    const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
-    let text = '';
-    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
-    return { width, height, base64: btoa(text) };
-}
-
 function centre(id) {
     const r = document.getElementById(id)?.getBoundingClientRect();
     return r ? { x: r.left + r.width / 2, y: r.top + r.height / 2 } : null;
@@ -227,9 +217,8 @@ export class Game {
         await this.settle();
     }
 
-    async canvas() {
-        const { width, height, base64 } = await this.page.evaluate(readCanvas);
-        return { width, height, rgba: Buffer.from(base64, 'base64') };
+    canvas() {
+        return canvasPixels(this.page);
     }
 
     tones() {
@@ -237,20 +226,9 @@ export class Game {
     }
 }
 
-// How many pixels of RGBA `pixels` differ from the opaque RGB `reference`.
-export function differingPixels(pixels, reference) {
-    if (pixels.width !== reference.width || pixels.height !== reference.height) return pixels.width * pixels.height || 1;
-    let count = 0;
-    for (let i = 0, j = 0; j < reference.rgb.length; i += 4, j += 3) {
-        if (pixels.rgba[i] !== reference.rgb[j] || pixels.rgba[i + 1] !== reference.rgb[j + 1]
-            || pixels.rgba[i + 2] !== reference.rgb[j + 2] || pixels.rgba[i + 3] !== 255) ++count;
-    }
-    return count;
-}
-
 export async function expectCanvas(game, reference, what) {
     const pixels = await game.canvas();
-    const count = differingPixels(pixels, reference);
+    const { count } = differences(pixels, reference);
     check(count === 0, `${what}: ${count} of ${reference.width * reference.height} pixels differ from the reader's`);
     return pixels;
 }

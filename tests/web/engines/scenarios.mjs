@@ -5,8 +5,8 @@
 // scenario in the same run, through `sameAsChromium(mine, chromium)`, which
 // gives the problem found or null. A result's `note` is printed with it.
 import { rmSync, writeFileSync } from 'node:fs';
-import { frames, pictureFile, readerPixels, stampedPixels, startPicturePixels } from '../panyura.mjs';
-import { check, differingPixels, expectCanvas, poll } from './game.mjs';
+import { differences, frames, pictureFile, readerPixels, stampedPixels, startPicturePixels } from '../panyura.mjs';
+import { check, expectCanvas, poll } from './game.mjs';
 
 const openFailure = (url) => `ﾌｧｲﾙ ${url} は開けません.`;
 const notABitmap = 'ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です.';
@@ -97,7 +97,7 @@ function sameCanvas(mine, chromium) {
         if (!other) return `${name}: no canvas`;
         const reference = { width: pixels.width, height: pixels.height, rgb: Buffer.alloc(pixels.width * pixels.height * 3) };
         for (let p = 0, q = 0; q < reference.rgb.length; p += 4, q += 3) pixels.rgba.copy(reference.rgb, q, p, p + 3);
-        const count = differingPixels(other, reference);
+        const { count } = differences(other, reference);
         if (count) return `${name}: ${count} of ${pixels.width * pixels.height} canvas pixels differ from Chromium's`;
     }
     return null;
