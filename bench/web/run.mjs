@@ -483,8 +483,11 @@ async function engineFigures(name) {
         }
         const a = median(arrivals);
         const b = median(bares);
-        const f = median(frames);
-        const r = median(references.map((x) => x.all));
+        // Means: a clock that counts whole milliseconds (WebKit's) gives a
+        // frame of a few of them a median of whole numbers too.
+        const mean = (xs) => xs.reduce((sum, x) => sum + x, 0) / xs.length;
+        const f = mean(frames);
+        const r = mean(references.map((x) => x.all));
         const st = median(starts.map((x) => x.painted));
         const bt = median(bareStarts.map((x) => x.painted));
         console.log(`${name} ${String(version).replace(/^firefox\//, '')}; medians of ${rounds} interleaved rounds, start-up of ${startRounds}`);
@@ -493,7 +496,7 @@ async function engineFigures(name) {
         console.log(row(['---', '---:', '---:', '---:', '---:']));
         console.log(row(['arrival: click to しかる painted; ref.: bare loop of 14 × (10 ms, draw)', `${ms(a)} ms`,
             `${ms(b)} ms`, (a / b).toFixed(3), '≤ 1.05']));
-        console.log(row([`one frame: fetch, decode, draw (${frames.length} frames); ref.: fetch + createImageBitmap + drawImage`,
+        console.log(row([`one frame, mean: fetch, decode, draw (${frames.length} frames); ref.: fetch + createImageBitmap + drawImage`,
             `${ms(f)} ms`, `${ms(r)} ms`, (f / r).toFixed(3), '≤ 0.5']));
         console.log(row(['navigation to the first frame showing the start picture; ref.: bare page with one canvas',
             `${ms(st)} ms`, `${ms(bt)} ms`, (st / bt).toFixed(3), '≤ 1.1']));

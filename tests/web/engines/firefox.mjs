@@ -10,6 +10,9 @@ const prefs = {
     'media.cubeb.force_mock_context': true,
     // The page's service worker on the loopback, as a first visit installs it.
     'dom.serviceWorkers.enabled': true,
+    // Times in the page to the microsecond, as the other engines give them to
+    // the benchmark, not rounded to the millisecond.
+    'privacy.reduceTimerPrecision': false,
 };
 
 export async function start() {
