@@ -40,8 +40,9 @@ const median = (xs) => {
 };
 
 // One server for both pages: build/web as /web/, the bare page beside it.
-// `instrumented`: both pages load the instrument first, from a script of their
-// own, for engines whose driver runs no script at each new document.
+// `instrumented`: both pages run the instrument first, from an inline script
+// (kept with the page by its worker, so it runs offline too), for engines
+// whose driver runs no script at each new document.
 async function serve({ instrumented = false } = {}) {
     const dir = mkdtempSync(path.join(tmpdir(), 'panyura-bench-'));
     symlinkSync(web, path.join(dir, 'web'));
@@ -51,19 +52,12 @@ async function serve({ instrumented = false } = {}) {
         root: dir,
         onRequest: (request, response, pathname) => {
             if (!instrumented) return false;
-            if (pages[pathname]) {
-                const page = readFileSync(pages[pathname], 'utf8')
-                    .replace('<head>', `<head>\n<script src="/instrument.js"></script>`);
-                response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-cache' });
-                response.end(page);
-                return true;
-            }
-            if (pathname === '/instrument.js') {
-                response.writeHead(200, { 'Content-Type': 'text/javascript', 'Cache-Control': 'no-cache' });
-                response.end(`(${instrument})();\n`);
-                return true;
-            }
-            return false;
+            if (!pages[pathname]) return false;
+            const page = readFileSync(pages[pathname], 'utf8')
+                .replace('<head>', `<head>\n<script>(${instrument})();</script>`);
+            response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-cache' });
+            response.end(page);
+            return true;
         },
     });
     const base = await listen(server);
@@ -302,18 +296,21 @@ async function startUp(browser, url, given = null) {
 // Chromium's own Slow 3G: 2 s latency, 400 kbit/s each way.
 const slow3g = { offline: false, latency: 2000, downloadThroughput: 50_000, uploadThroughput: 50_000 };
 
+// The page's worker runs and its store holds every picture.
+async function storeFilled() {
+    if (!navigator.serviceWorker.controller) return false;
+    if (!await caches.has('panyura-pictures')) return false;
+    const keys = await (await caches.open('panyura-pictures')).keys();
+    return keys.filter((r) => /\/cg\/\w+\.bmp$/.test(r.url)).length === 21;
+}
+
 // A context whose page has been visited once: its worker runs and its store
 // holds every picture.
 async function visitedContext(browser, url) {
     const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
     const page = await context.newPage();
     await page.goto(url);
-    await page.waitForFunction(async () => {
-        if (!navigator.serviceWorker.controller) return false;
-        if (!await caches.has('panyura-pictures')) return false;
-        const keys = await (await caches.open('panyura-pictures')).keys();
-        return keys.filter((r) => /\/cg\/\w+\.bmp$/.test(r.url)).length === 21;
-    }, null, { polling: 100, timeout: 30_000 });
+    await page.waitForFunction(storeFilled, null, { polling: 100, timeout: 30_000 });
     await page.close();
     return context;
 }
@@ -481,6 +478,33 @@ async function engineFigures(name) {
                 else bareStarts.push(await freshStartUp(engine, `${server.base}bare.html`));
             }
         }
+        // A second visit with no network: a profile visits the page, its
+        // store fills, and the page's own server stops; the bare page stays
+        // on the loopback, as it has no store, visited in the same profile
+        // (WebKitWebDriver holds one session at a time).
+        const own = await serve({ instrumented: true });
+        const offlineGame = `${own.base}web/index.html?seed=1`;
+        const visited = await engine.open({ viewport: { width: 800, height: 600 } });
+        await visited.goto(offlineGame);
+        await waitFor(visited, storeFilled);
+        own.stop();
+        const offlineStarts = [];
+        const onlineBareStarts = [];
+        for (let i = 0; i < startRounds; ++i) {
+            const order = i % 2 ? ['bare', 'game'] : ['game', 'bare'];
+            for (const which of order) {
+                if (which === 'game') {
+                    await visited.goto(offlineGame);
+                    await waitFor(visited, shown);
+                    offlineStarts.push(await visited.evaluate(startUpParts));
+                } else {
+                    await visited.goto(`${server.base}bare.html`);
+                    await waitFor(visited, shown);
+                    onlineBareStarts.push(await visited.evaluate(startUpParts));
+                }
+            }
+        }
+        await visited.close();
         const a = median(arrivals);
         const b = median(bares);
         // Means: a clock that counts whole milliseconds (WebKit's) gives a
@@ -500,6 +524,10 @@ async function engineFigures(name) {
             `${ms(f)} ms`, `${ms(r)} ms`, (f / r).toFixed(3), '≤ 0.5']));
         console.log(row(['navigation to the first frame showing the start picture; ref.: bare page with one canvas',
             `${ms(st)} ms`, `${ms(bt)} ms`, (st / bt).toFixed(3), '≤ 1.1']));
+        const os = median(offlineStarts.map((x) => x.painted));
+        const ob = median(onlineBareStarts.map((x) => x.painted));
+        console.log(row(['the same, second visit with no network; ref.: bare page on the loopback, second visit', `${ms(os)} ms`,
+            `${ms(ob)} ms`, (os / ob).toFixed(3), '≤ 1.1']));
     } finally {
         await engine.stop();
         server.stop();
