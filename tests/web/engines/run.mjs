@@ -68,6 +68,7 @@ async function play(engine, name, scenario) {
             t.base = served.base;
             const page = await engine.open({ viewport, touch });
             pages.push(page);
+            engine.version ??= page.version;
             const game = new Game(page);
             await game.open(`${served.base}index.html${seed === undefined ? '' : `?seed=${seed}`}`);
             return game;
@@ -92,6 +93,8 @@ async function play(engine, name, scenario) {
     }
 }
 
+const versions = new Map();
+
 async function runEngine(name) {
     const results = new Map();
     let engine;
@@ -113,6 +116,7 @@ async function runEngine(name) {
             console.log(`${name}: ${scenario.name}: ${line} (${(outcome.ms / 1000).toFixed(1)} s)`);
         }
     } finally {
+        versions.set(name, engine.version);
         await engine.stop();
     }
     return results;
@@ -150,7 +154,8 @@ for (const [name, results] of all) {
             console.log(`${name}: FAILED ${scenario.name}: ${r.error}`);
         }
     }
-    console.log(`${name}: ${counts.passed} passed, ${counts.failed} failed, ${counts.skipped} skipped`);
+    const version = versions.get(name) ? ` (${String(versions.get(name)).replace(/^firefox\//, '')})` : '';
+    console.log(`${name}${version}: ${counts.passed} passed, ${counts.failed} failed, ${counts.skipped} skipped`);
     for (const k of Object.keys(totals)) totals[k] += counts[k];
 }
 console.log(`engines: ${totals.passed} passed, ${totals.failed} failed, ${totals.skipped} skipped`);

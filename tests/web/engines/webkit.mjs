@@ -47,9 +47,8 @@ async function waitForStatus(server) {
 
 export async function start() {
     const xvfb = await startXvfb();
-    const { display } = xvfb;
     const port = await freePort();
-    const env = { ...process.env, DISPLAY: display };
+    const env = { ...process.env, DISPLAY: xvfb.display };
     const driver = spawn(driverPath, [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: 'ignore' });
     const server = `http://127.0.0.1:${port}`;
     const stopAll = () => {
@@ -66,7 +65,6 @@ export async function start() {
         version: null,
         // WebKitWebDriver sends no touch events: its pointer actions are mouse only.
         touch: false,
-        display,
         async open({ viewport }) {
             // Full-screen mode hides MiniBrowser's tool bar, which also holds the
             // window at least 447 pixels wide: the window is then the viewport.
