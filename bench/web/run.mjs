@@ -480,8 +480,8 @@ async function engineFigures(name) {
         }
         // A second visit with no network: a profile visits the page, its
         // store fills, and the page's own server stops; the bare page stays
-        // on the loopback, as it has no store, visited in the same profile
-        // (WebKitWebDriver holds one session at a time).
+        // on the loopback, as it has no store, and is visited a second time
+        // in the same profile too.
         const own = await serve({ instrumented: true });
         const offlineGame = `${own.base}web/index.html?seed=1`;
         const visited = await engine.open({ viewport: { width: 800, height: 600 } });

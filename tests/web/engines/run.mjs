@@ -6,7 +6,7 @@
 //   node tests/web/engines/run.mjs [ENGINE...]     (default: chromium firefox webkit)
 //
 // Screenshots of failed scenarios go to build/engine-test-results/ENGINE/.
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { root } from '../panyura.mjs';
 import { Game, pageServer, pictureFolder } from './game.mjs';
@@ -25,6 +25,8 @@ for (const name of chosen) {
     }
 }
 const output = path.join(root, 'build/engine-test-results');
+// Stopped from outside, it still runs its exit handlers: the drivers end their displays there.
+for (const signal of ['SIGINT', 'SIGTERM']) process.once(signal, () => process.exit(1));
 const scenarioTimeout = Number(process.env.PANYURA_SCENARIO_TIMEOUT ?? 120_000);
 
 const slug = (text) => text.replace(/[^A-Za-z0-9]+/g, '-').replace(/^-|-$/g, '').toLowerCase();
@@ -97,6 +99,7 @@ const versions = new Map();
 
 async function runEngine(name) {
     const results = new Map();
+    rmSync(path.join(output, name), { recursive: true, force: true });
     let engine;
     try {
         engine = await withTimeout((await engines[name]()).start(), 60_000, 'starting the engine');
@@ -131,9 +134,13 @@ for (const [name, results] of all) {
     for (const scenario of scenarios.filter((s) => s.sameAsChromium)) {
         const mine = results.get(scenario.name);
         if (!mine?.ok) continue;
-        const theirs = chromium?.get(scenario.name);
-        const problem = theirs?.ok ? scenario.sameAsChromium(mine.result, theirs.result)
-            : 'not compared: Chromium did not play it in this run';
+        if (!chromium) {
+            console.log(`${name}: ${scenario.name}: not compared with Chromium, which this run leaves out`);
+            continue;
+        }
+        const theirs = chromium.get(scenario.name);
+        const problem = theirs.ok ? scenario.sameAsChromium(mine.result, theirs.result)
+            : 'not compared: Chromium failed it in this run';
         if (problem) results.set(scenario.name, { ok: false, error: `as Chromium: ${problem}` });
     }
 }

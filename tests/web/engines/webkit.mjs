@@ -45,35 +45,81 @@ async function waitForStatus(server) {
     throw new Error(`${driverPath} did not answer on ${server}`);
 }
 
-export async function start() {
-    const xvfb = await startXvfb();
+// The drivers running, ended with this process however it ends.
+const drivers = new Set();
+process.once('exit', () => drivers.forEach((stop) => stop()));
+
+// One WebKitWebDriver per session, in a process group of its own with the
+// browser it starts: a session that hangs ends with its group, and cannot
+// hold the one session the driver allows from the next page.
+async function startDriver(env) {
     const port = await freePort();
-    const env = { ...process.env, DISPLAY: xvfb.display };
-    const driver = spawn(driverPath, [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: 'ignore' });
-    const server = `http://127.0.0.1:${port}`;
-    const stopAll = () => {
-        driver.kill();
-        xvfb.child.kill();
+    const driver = spawn(driverPath, [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: 'ignore', detached: true });
+    const stop = () => {
+        drivers.delete(stop);
+        try {
+            process.kill(-driver.pid, 'SIGKILL');
+        } catch {
+            // already gone
+        }
     };
+    drivers.add(stop);
+    const server = `http://127.0.0.1:${port}`;
     try {
         await waitForStatus(server);
     } catch (error) {
-        stopAll();
+        stop();
         throw error;
     }
+    return { server, stop };
+}
+
+// Full-screen mode hides MiniBrowser's tool bar, which also holds the window
+// at least 447 pixels wide: the window is then the viewport.
+const capabilities = () => new Capabilities({
+    browserName: 'MiniBrowser',
+    'webkitgtk:browserOptions': { args: ['--automation', '--full-screen'] },
+});
+
+// Automation fault: on a loaded machine WebKitWebDriver now and then never
+// answers a request for a new session (seen once in a few runs on two
+// cores); the driver and its browser are then ended and asked again.
+async function newSession(env, viewport) {
+    for (let attempt = 1; ; ++attempt) {
+        const driver = await startDriver(env);
+        try {
+            const session = await withTimeout(
+                new Builder().usingServer(driver.server).withCapabilities(capabilities()).build(), 20_000);
+            await session.manage().window().setRect({ x: 0, y: 0, ...viewport });
+            return { driver, session };
+        } catch (error) {
+            driver.stop();
+            if (attempt === 3) throw error;
+        }
+    }
+}
+
+function withTimeout(promise, ms) {
+    let timer;
+    const timeout = new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Error(`no new session in ${ms / 1000} s`)), ms);
+    });
+    return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
+}
+
+const within = (promise, ms) => Promise.race([promise, new Promise((resolve) => setTimeout(resolve, ms).unref())]);
+
+export async function start() {
+    const xvfb = await startXvfb();
+    // The display ends with this process, however it ends.
+    process.once('exit', () => xvfb.child.kill());
+    const env = { ...process.env, DISPLAY: xvfb.display };
     return {
         version: null,
         // WebKitWebDriver sends no touch events: its pointer actions are mouse only.
         touch: false,
         async open({ viewport }) {
-            // Full-screen mode hides MiniBrowser's tool bar, which also holds the
-            // window at least 447 pixels wide: the window is then the viewport.
-            const capabilities = new Capabilities({
-                browserName: 'MiniBrowser',
-                'webkitgtk:browserOptions': { args: ['--automation', '--full-screen'] },
-            });
-            const session = await new Builder().usingServer(server).withCapabilities(capabilities).build();
-            await session.manage().window().setRect({ x: 0, y: 0, ...viewport });
+            const { driver, session } = await newSession(env, viewport);
             const actions = () => session.actions({ async: true });
             const point = (x, y) => ({ x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT });
             return {
@@ -93,9 +139,12 @@ export async function start() {
                     await chain.perform();
                 },
                 screenshot: async (file) => writeFileSync(file, Buffer.from(await session.takeScreenshot(), 'base64')),
-                close: () => session.quit(),
+                close: async () => {
+                    await within(session.quit().catch(() => {}), 5_000);
+                    driver.stop();
+                },
             };
         },
-        stop: async () => stopAll(),
+        stop: async () => xvfb.child.kill(),
     };
 }
