@@ -80,15 +80,32 @@
 // Each caption is centred in whole pixels, an odd pixel to the left and the
 // top, as the Windows program centres them.
 {
+    // A minimum font size draws the window's text larger than designed; the
+    // window then grows by as much (the style sheet's --text-scale), so that
+    // every text fits as designed. An inline block one line high is as tall
+    // as the font size the browser uses.
+    const scaleWithText = () => {
+        const window = document.getElementById('window');
+        const probe = document.createElement('span');
+        probe.style.cssText = 'position: absolute; visibility: hidden; display: inline-block; ' +
+            'font: var(--form-font) var(--font); line-height: 1';
+        probe.textContent = '0';
+        window.append(probe);
+        const designed = parseFloat(getComputedStyle(window).getPropertyValue('--form-font'));
+        const drawn = probe.offsetHeight;
+        probe.remove();
+        if (drawn > designed) document.documentElement.style.setProperty('--text-scale', String(drawn / designed));
+    };
     const showTexts = () => {
         document.documentElement.classList.add('texts');
+        scaleWithText();
         for (const button of document.querySelectorAll('#client button')) {
             const text = button.firstChild;
             const hidden = button.hidden;
             button.hidden = false;
-            const r = text.getBoundingClientRect();
-            const spareX = button.offsetWidth - Math.round(r.width);
-            const spareY = button.offsetHeight - Math.round(r.height);
+            // Layout sizes, which the window's fit-to-screen scale leaves alone.
+            const spareX = button.offsetWidth - text.offsetWidth;
+            const spareY = button.offsetHeight - text.offsetHeight;
             text.style.left = `${spareX - Math.floor(spareX / 2)}px`;
             text.style.top = `${spareY - Math.floor(spareY / 2)}px`;
             button.hidden = hidden;
