@@ -58,6 +58,40 @@
         addEventListener(type, forward, true);
 }
 
+// --- Boxes where the engine has no <dialog> ------------------------------------
+// Engines from before <dialog> (Safari before 15.4) know the boxes as plain
+// elements; they get the parts of it the page uses. A box is open by its
+// attribute, over a cover that takes every press meant for the window behind,
+// and closes by OK (its form's submission), Esc, or the page, telling its
+// listeners as a dialog does.
+if (typeof HTMLDialogElement !== 'function' || typeof HTMLDialogElement.prototype.showModal !== 'function') {
+    document.documentElement.classList.add('no-dialog');
+    const cover = document.createElement('div');
+    cover.className = 'dialog-cover';
+    cover.hidden = true;
+    document.body.append(cover);
+    for (const dialog of document.querySelectorAll('dialog')) {
+        Object.defineProperty(dialog, 'open', { get: () => dialog.hasAttribute('open'), configurable: true });
+        dialog.showModal = () => {
+            cover.hidden = false;
+            dialog.setAttribute('open', '');
+        };
+        dialog.close = () => {
+            if (!dialog.hasAttribute('open')) return;
+            dialog.removeAttribute('open');
+            cover.hidden = true;
+            dialog.dispatchEvent(new Event('close'));
+        };
+        dialog.addEventListener('submit', (e) => {
+            e.preventDefault();
+            dialog.close();
+        });
+        dialog.addEventListener('keydown', (e) => {
+            if (e.key === 'Escape') dialog.close();
+        });
+    }
+}
+
 // --- The start picture ---------------------------------------------------------
 // The page's markup carries it, so that the first frame shows it before this
 // script has come; drawn into the canvas here, it is what the module draws over.
