@@ -2,6 +2,7 @@
 // viewport (and left as designed on a larger one), every control taking taps
 // over at least 24 × 24 CSS pixels, and a swipe on the picture scrolling the page.
 import { test, expect } from '@playwright/test';
+import { expectFit, fit } from './fitting.mjs';
 import { click, expectState, idle, mainWindow, openGame, states } from './panyura.mjs';
 
 // The visible controls' boxes in viewport pixels: the buttons and the close box.
@@ -83,6 +84,17 @@ for (const viewport of smallScreens) {
                 expect(window.x + window.width, 'the window fits across').toBeLessThanOrEqual(viewport.width + 0.01);
                 expect(window.y + window.height, 'the window fits down').toBeLessThanOrEqual(viewport.height + 0.01);
                 for (const area of await touchAreas(page, '#close, #client button')) expectTouchArea(area, state);
+                // Each caption centred in its button as at the designed size, the odd pixel left and up.
+                const offCentre = await page.evaluate(() => [...document.querySelectorAll('#client button')]
+                    .filter((b) => !b.hidden)
+                    .map((b) => {
+                        const t = b.firstChild;
+                        const spareX = b.offsetWidth - t.offsetWidth, spareY = b.offsetHeight - t.offsetHeight;
+                        return { id: b.id, x: t.offsetLeft + b.clientLeft - (spareX - Math.floor(spareX / 2)),
+                            y: t.offsetTop + b.clientTop - (spareY - Math.floor(spareY / 2)) };
+                    })
+                    .filter((c) => c.x !== 0 || c.y !== 0));
+                expect(offCentre, `${state}: captions off centre`).toEqual([]);
                 if (state === 'Waiting') {
                     // Pictures stay sharp: the box is still drawn pixel for pixel.
                     await expect(page.locator('#picture')).toHaveCSS('image-rendering', 'pixelated');
@@ -90,36 +102,6 @@ for (const viewport of smallScreens) {
             }
         });
     });
-}
-
-// The fit-to-screen factor as the window shows it, what it should be for the
-// viewport (the window's unscaled outer size against the viewport's), and the
-// visible controls that lie outside the viewport.
-async function fit(page) {
-    return page.evaluate(() => {
-        const window = document.getElementById('window');
-        const m = new DOMMatrix(getComputedStyle(window).transform);
-        const outside = [...document.querySelectorAll('#window, #close, #client button')]
-            .filter((e) => !e.hidden)
-            .filter((e) => {
-                const r = e.getBoundingClientRect();
-                return r.left < -0.01 || r.top < -0.01 || r.right > innerWidth + 0.01 || r.bottom > innerHeight + 0.01;
-            })
-            .map((e) => e.id);
-        return {
-            matrix: [m.a, m.b, m.c, m.d],
-            wanted: Math.min(1, innerWidth / window.offsetWidth, innerHeight / window.offsetHeight),
-            outside,
-        };
-    });
-}
-
-function expectFit(f, what) {
-    const [a, b, c, d] = f.matrix;
-    expect(a, `${what}: the factor`).toBeCloseTo(f.wanted, 3);
-    expect(d, `${what}: the factor down`).toBeCloseTo(f.wanted, 3);
-    expect([b, c], `${what}: neither turned nor skewed`).toEqual([0, 0]);
-    expect(f.outside, `${what}: controls outside the viewport`).toEqual([]);
 }
 
 const fitViewports = [
