@@ -13,7 +13,11 @@
 //     network off (the bare page still on the loopback, as it has no store);
 //   - the page, its scripts and its module, gzip-compressed.
 //
-//   node bench/web/run.mjs [BUILD_WEB_DIR] [ROUNDS]
+// In Firefox ESR and WebKitGTK, through the engine tests' drivers: the
+// arrival, one frame and the first visit's start-up, each against its
+// reference in the same engine.
+//
+//   node bench/web/run.mjs [BUILD_WEB_DIR] [ROUNDS] [ENGINE...]   (default: chromium firefox webkit)
 import { chromium } from '@playwright/test';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
@@ -26,6 +30,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
 const web = path.resolve(process.argv[2] ?? path.join(root, 'build/web'));
 const rounds = Number(process.argv[3] ?? 30);
+const engineNames = process.argv.length > 4 ? process.argv.slice(4) : ['chromium', 'firefox', 'webkit'];
 
 const median = (xs) => {
     const s = [...xs].sort((a, b) => a - b);
@@ -34,8 +39,24 @@ const median = (xs) => {
 };
 
 // One server for both pages: the bare page from this folder, build/web mounted as /web/.
-async function serve() {
-    const server = createWebServer({ root: here, mounts: { '/web/': web } });
+// `instrumented`: both pages run the instrument first, from an inline script
+// (kept with the page by its worker, so it runs offline too), for engines
+// whose driver runs no script at each new document.
+async function serve({ instrumented = false } = {}) {
+    const pages = { '/web/index.html': path.join(web, 'index.html'), '/bare.html': path.join(here, 'bare.html') };
+    const server = createWebServer({
+        root: here,
+        mounts: { '/web/': web },
+        onRequest: (request, response, pathname) => {
+            if (!instrumented) return false;
+            if (!pages[pathname]) return false;
+            const page = readFileSync(pages[pathname], 'utf8')
+                .replace('<head>', `<head>\n<script>(${instrument})();</script>`);
+            response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-cache' });
+            response.end(page);
+            return true;
+        },
+    });
     const base = await listen(server);
     return {
         base,
@@ -92,6 +113,28 @@ function instrument() {
     }
 }
 
+// What the measurements need of a page, in every engine: a function run in
+// the page (its argument as JSON), a click at a point of the viewport, a
+// navigation. Chromium's pages are Playwright's; the other engines' come from
+// the engine tests' drivers.
+function playwrightPage(page) {
+    return {
+        goto: (url) => page.goto(url),
+        evaluate: (fn, arg) => page.evaluate(fn, arg),
+        click: (x, y) => page.mouse.click(x, y),
+    };
+}
+
+async function waitFor(page, condition, timeout = 30_000) {
+    const end = Date.now() + timeout;
+    while (!await page.evaluate(condition)) {
+        if (Date.now() > end) throw new Error(`timed out waiting for ${condition}`);
+        await new Promise((resolve) => setTimeout(resolve, 10));
+    }
+}
+
+const ready = () => document.querySelector('main#window[data-busy="false"]') !== null;
+
 // The arrival: click to the moment the frame showing しかる begins.
 async function arrival(page) {
     await page.evaluate(() => {
@@ -105,9 +148,12 @@ async function arrival(page) {
         }).observe(button, { attributes: true, attributeFilter: ['hidden'] });
         addEventListener('pointerdown', (e) => { window.__arrival.clicked ??= e.timeStamp; }, { capture: true, once: true });
     });
-    const box = await page.locator('#start_b').boundingBox();
-    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
-    await page.waitForFunction(() => window.__arrival.painted !== undefined);
+    const box = await page.evaluate(() => {
+        const r = document.getElementById('start_b').getBoundingClientRect();
+        return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    });
+    await page.click(box.x, box.y);
+    await waitFor(page, () => window.__arrival.painted !== undefined);
     const a = await page.evaluate(() => window.__arrival);
     return a.painted - a.clicked;
 }
@@ -144,8 +190,8 @@ async function bareLoop(page) {
         const r = window.__bareGo.getBoundingClientRect();
         return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
     });
-    await page.mouse.click(box.x, box.y);
-    await page.waitForFunction(() => window.__bare.painted !== undefined);
+    await page.click(box.x, box.y);
+    await waitFor(page, () => window.__bare.painted !== undefined);
     return page.evaluate(() => window.__bare.painted - window.__bare.clicked);
 }
 
@@ -190,6 +236,43 @@ async function referenceLoads(page) {
     });
 }
 
+// Rounds of the arrival and the bare loop, interleaved, in one page; and the
+// frames of each arrival, against the browser's own fetch and decode.
+async function arrivalRounds(page, game) {
+    const arrivals = [];
+    const bares = [];
+    const frames = [];
+    const references = [];
+    for (let i = 0; i < rounds; ++i) {
+        await page.goto(game);
+        await waitFor(page, ready);
+        const order = i % 2 ? ['bare', 'game'] : ['game', 'bare'];
+        for (const which of order) {
+            if (which === 'game') {
+                await page.evaluate(() => { window.__bench.length = 0; });
+                arrivals.push(await arrival(page));
+                await waitFor(page, ready);
+                frames.push(...await frameLoads(page));
+            } else {
+                bares.push(await bareLoop(page));
+            }
+        }
+        references.push(...await referenceLoads(page));
+    }
+    return { arrivals, bares, frames, references };
+}
+
+// The parts of a start-up, read in the page once its first frame showed the start picture.
+function startUpParts() {
+    const parts = { painted: window.__shown };
+    parts.drawn = window.__bench.find((e) => e.kind === 'draw').at;
+    for (const r of performance.getEntriesByType('resource')) parts[r.name.split('/').pop()] = r.responseEnd;
+    parts['index.html'] = performance.getEntriesByType('navigation')[0].responseEnd;
+    return parts;
+}
+
+const shown = () => window.__shown !== undefined && window.__bench.some((e) => e.kind === 'draw');
+
 // Navigation to the first frame that shows the start picture. In a fresh
 // context each time (nothing cached), or in a new page of a context given.
 async function startUp(browser, url, given = null) {
@@ -198,14 +281,8 @@ async function startUp(browser, url, given = null) {
         const page = await context.newPage();
         await page.addInitScript(instrument);
         await page.goto(url);
-        await page.waitForFunction(() => window.__shown !== undefined && window.__bench.some((e) => e.kind === 'draw'));
-        return await page.evaluate(() => {
-            const parts = { painted: window.__shown };
-            parts.drawn = window.__bench.find((e) => e.kind === 'draw').at;
-            for (const r of performance.getEntriesByType('resource')) parts[r.name.split('/').pop()] = r.responseEnd;
-            parts['index.html'] = performance.getEntriesByType('navigation')[0].responseEnd;
-            return parts;
-        });
+        await page.waitForFunction(shown);
+        return await page.evaluate(startUpParts);
     } finally {
         if (given) await Promise.all(context.pages().map((p) => p.close()));
         else await context.close();
@@ -215,18 +292,21 @@ async function startUp(browser, url, given = null) {
 // Chromium's own Slow 3G: 2 s latency, 400 kbit/s each way.
 const slow3g = { offline: false, latency: 2000, downloadThroughput: 50_000, uploadThroughput: 50_000 };
 
+// The page's worker runs and its store holds every picture.
+async function storeFilled() {
+    if (!navigator.serviceWorker.controller) return false;
+    if (!await caches.has('panyura-pictures')) return false;
+    const keys = await (await caches.open('panyura-pictures')).keys();
+    return keys.filter((r) => /\/cg\/\w+\.bmp$/.test(r.url)).length === 21;
+}
+
 // A context whose page has been visited once: its worker runs and its store
 // holds every picture.
 async function visitedContext(browser, url) {
     const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
     const page = await context.newPage();
     await page.goto(url);
-    await page.waitForFunction(async () => {
-        if (!navigator.serviceWorker.controller) return false;
-        if (!await caches.has('panyura-pictures')) return false;
-        const keys = await (await caches.open('panyura-pictures')).keys();
-        return keys.filter((r) => /\/cg\/\w+\.bmp$/.test(r.url)).length === 21;
-    }, null, { polling: 100, timeout: 30_000 });
+    await page.waitForFunction(storeFilled, null, { polling: 100, timeout: 30_000 });
     await page.close();
     return context;
 }
@@ -242,7 +322,8 @@ function sizes() {
 const row = (cells) => `| ${cells.join(' | ')} |`;
 const ms = (x) => x.toFixed(2);
 
-async function main() {
+// Chromium: every figure, with its network emulation through CDP.
+async function chromiumFigures() {
     const server = await serve();
     const browser = await chromium.launch(launchOptions);
     try {
@@ -250,26 +331,7 @@ async function main() {
         const page = await context.newPage();
         await page.addInitScript(instrument);
         const game = `${server.base}web/index.html?seed=1`;
-        const arrivals = [];
-        const bares = [];
-        const frames = [];
-        const references = [];
-        for (let i = 0; i < rounds; ++i) {
-            await page.goto(game);
-            await page.waitForSelector('main#window[data-busy="false"]');
-            const order = i % 2 ? ['bare', 'game'] : ['game', 'bare'];
-            for (const which of order) {
-                if (which === 'game') {
-                    await page.evaluate(() => { window.__bench.length = 0; });
-                    arrivals.push(await arrival(page));
-                    await page.waitForSelector('main#window[data-busy="false"]');
-                    frames.push(...await frameLoads(page));
-                } else {
-                    bares.push(await bareLoop(page));
-                }
-            }
-            references.push(...await referenceLoads(page));
-        }
+        const { arrivals, bares, frames, references } = await arrivalRounds(playwrightPage(page), game);
         await context.close();
 
         // A second visit over Slow 3G: the arrival and the bare loop in the same page.
@@ -287,10 +349,10 @@ async function main() {
             const order = i % 2 ? ['bare', 'game'] : ['game', 'bare'];
             for (const which of order) {
                 if (which === 'game') {
-                    slowArrivals.push(await arrival(slow));
+                    slowArrivals.push(await arrival(playwrightPage(slow)));
                     await slow.waitForSelector('main#window[data-busy="false"]');
                 } else {
-                    slowBares.push(await bareLoop(slow));
+                    slowBares.push(await bareLoop(playwrightPage(slow)));
                 }
             }
         }
@@ -304,7 +366,7 @@ async function main() {
         await unstored.goto(game);
         await unstored.waitForSelector('main#window[data-busy="false"]');
         await bareCdp.send('Network.emulateNetworkConditions', slow3g);
-        const unstoredArrival = await arrival(unstored);
+        const unstoredArrival = await arrival(playwrightPage(unstored));
         await bare.close();
 
         // A second visit with no network, against the bare page on the loopback.
@@ -374,6 +436,106 @@ async function main() {
     } finally {
         await browser.close();
         server.stop();
+    }
+}
+
+// A new profile's first visit of a page, to the first frame that shows the start picture.
+async function freshStartUp(engine, url) {
+    const page = await engine.open({ viewport: { width: 800, height: 600 } });
+    try {
+        await page.goto(url);
+        await waitFor(page, shown);
+        return await page.evaluate(startUpParts);
+    } finally {
+        await page.close();
+    }
+}
+
+// Another engine, through the engine tests' driver: the arrival and one frame
+// against the bare loop and the reference in the same engine, and the first
+// visit's start-up against the bare page. Each start-up opens a new profile,
+// a new browser in some engines, so they take fewer rounds.
+async function engineFigures(name) {
+    const server = await serve({ instrumented: true });
+    const engine = await (await import(`../../tests/web/engines/${name}.mjs`)).start();
+    try {
+        const page = await engine.open({ viewport: { width: 800, height: 600 } });
+        const version = page.version ?? engine.version;
+        const game = `${server.base}web/index.html?seed=1`;
+        const { arrivals, bares, frames, references } = await arrivalRounds(page, game);
+        await page.close();
+        const startRounds = Math.max(5, Math.ceil(rounds / 3));
+        const starts = [];
+        const bareStarts = [];
+        for (let i = 0; i < startRounds; ++i) {
+            const order = i % 2 ? ['bare', 'game'] : ['game', 'bare'];
+            for (const which of order) {
+                if (which === 'game') starts.push(await freshStartUp(engine, game));
+                else bareStarts.push(await freshStartUp(engine, `${server.base}bare.html`));
+            }
+        }
+        // A second visit with no network: a profile visits the page, its
+        // store fills, and the page's own server stops; the bare page stays
+        // on the loopback, as it has no store, and is visited a second time
+        // in the same profile too.
+        const own = await serve({ instrumented: true });
+        const offlineGame = `${own.base}web/index.html?seed=1`;
+        const visited = await engine.open({ viewport: { width: 800, height: 600 } });
+        await visited.goto(offlineGame);
+        await waitFor(visited, storeFilled);
+        own.stop();
+        const offlineStarts = [];
+        const onlineBareStarts = [];
+        for (let i = 0; i < startRounds; ++i) {
+            const order = i % 2 ? ['bare', 'game'] : ['game', 'bare'];
+            for (const which of order) {
+                if (which === 'game') {
+                    await visited.goto(offlineGame);
+                    await waitFor(visited, shown);
+                    offlineStarts.push(await visited.evaluate(startUpParts));
+                } else {
+                    await visited.goto(`${server.base}bare.html`);
+                    await waitFor(visited, shown);
+                    onlineBareStarts.push(await visited.evaluate(startUpParts));
+                }
+            }
+        }
+        await visited.close();
+        const a = median(arrivals);
+        const b = median(bares);
+        // Means: a clock that counts whole milliseconds (WebKit's) gives a
+        // frame of a few of them a median of whole numbers too.
+        const mean = (xs) => xs.reduce((sum, x) => sum + x, 0) / xs.length;
+        const f = mean(frames);
+        const r = mean(references.map((x) => x.all));
+        const st = median(starts.map((x) => x.painted));
+        const bt = median(bareStarts.map((x) => x.painted));
+        console.log(`${name} ${String(version).replace(/^firefox\//, '')}; medians of ${rounds} interleaved rounds, start-up of ${startRounds}`);
+        console.log();
+        console.log(row(['', 'page', 'reference', 'ratio', 'target']));
+        console.log(row(['---', '---:', '---:', '---:', '---:']));
+        console.log(row(['arrival: click to しかる painted; ref.: bare loop of 14 × (10 ms, draw)', `${ms(a)} ms`,
+            `${ms(b)} ms`, (a / b).toFixed(3), '≤ 1.05']));
+        console.log(row([`one frame, mean: fetch, decode, draw (${frames.length} frames); ref.: fetch + createImageBitmap + drawImage`,
+            `${ms(f)} ms`, `${ms(r)} ms`, (f / r).toFixed(3), '≤ 0.5']));
+        console.log(row(['navigation to the first frame showing the start picture; ref.: bare page with one canvas',
+            `${ms(st)} ms`, `${ms(bt)} ms`, (st / bt).toFixed(3), '≤ 1.1']));
+        const os = median(offlineStarts.map((x) => x.painted));
+        const ob = median(onlineBareStarts.map((x) => x.painted));
+        console.log(row(['the same, second visit with no network; ref.: bare page on the loopback, second visit', `${ms(os)} ms`,
+            `${ms(ob)} ms`, (os / ob).toFixed(3), '≤ 1.1']));
+    } finally {
+        await engine.stop();
+        server.stop();
+    }
+}
+
+// Each engine's figures apart, Chromium's first.
+async function main() {
+    for (const [i, name] of engineNames.entries()) {
+        if (i) console.log();
+        if (name === 'chromium') await chromiumFigures();
+        else await engineFigures(name);
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The page's side of the browser version: the calls the platform layer makes
-// into the page. page.cpp converts the values and hands them to the page
-// object of page.js, which carries each call out. Texts cross as UTF-8; the
-// numbers that cross are those of page_codes.h.
+// The calls the platform layer makes into the page, each defined in the
+// page's imports (imports.js). Texts cross as UTF-8; the numbers that cross
+// are those of page_codes.h. Below them, the few conversions that the module
+// needs on its side. The imports throw no C++ exception: declared noexcept,
+// they are called directly, not through the runtime's exception wrappers.
 #include "page_codes.h"
 #include "play.h"
 
@@ -10,59 +11,73 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
+
+extern "C" {
+
+// Takes over the window that the page shows from the start: its client
+// area's size, the buttons' ids in tab order, separated by spaces.
+void panyura_attach_window(int clientWidth, int clientHeight, const char* buttonIds) noexcept;
+// Returns 1 when the page has the focus now.
+int panyura_has_focus() noexcept;
+// Returns the seed given as ?seed=N in the page's address, or -1.
+double panyura_seed() noexcept;
+
+// The picture box: RGBA pixels, top row first, of a picture of its own size.
+void panyura_paint_picture(const std::uint8_t* rgba, int width, int height, const char* description) noexcept;
+// One look per button in tab order, as bits of page::LookBit; `focused` is a
+// tab index or -1.
+void panyura_paint_buttons(const std::int32_t* looks, int count, int focused, int active) noexcept;
+// Tells a screen reader, politely, what the picture now shows.
+void panyura_announce(const char* text) noexcept;
+
+// Return texts in the module's memory (0 when there is no room), which the
+// caller frees: the absolute address of a picture file, relative to the
+// page; and an address as a person reads it, its path decoded, so that a
+// folder named in Japanese reads as Japanese.
+char* panyura_picture_address(const char* pictureName) noexcept;
+char* panyura_readable_address(const char* address) noexcept;
+
+// A file fetched fresh from the server, its body read only as far as asked:
+// the rest of it is never downloaded. One file is open at a time.
+// Opens the file, waiting for the server's answer; returns 0 on any failure.
+int panyura_open_file(const char* address) noexcept;
+// Reads the body until `bytes` of it are at hand or it ends; returns how many
+// are at hand, at most `bytes`, or -1 when the body fails. Byte counts cross
+// as doubles, which hold every size a file can have here.
+double panyura_read_file(double bytes) noexcept;
+// Copies the first `bytes` at hand (at most what the read gave).
+void panyura_copy_file(std::uint8_t* into, double bytes) noexcept;
+// Stops reading the body, which is not downloaded further.
+void panyura_close_file() noexcept;
+
+void panyura_beep() noexcept;
+void panyura_pause(int milliseconds) noexcept;
+// Shows the modal box `message` or `error`; returns when it is dismissed.
+void panyura_box(const char* id, const char* text) noexcept;
+// The program has ended: the window goes from the page.
+void panyura_end() noexcept;
+// Waits for the next input and writes it, in the order it came. Says the
+// page is idle while it waits with nothing to do.
+void panyura_next_input(std::int32_t* into) noexcept;
+}
 
 namespace panyura::web::page {
 
-// Takes over the window that the page shows from the start: its client
-// area's size, the buttons' ids in tab order.
-void attachWindow(int clientWidth, int clientHeight, const std::string& buttonIds);
-// Whether the page has the focus now.
-bool hasFocus();
-// The seed given as ?seed=N in the page's address, if any.
 std::optional<std::uint32_t> seedFromAddress();
 
-// The picture box: RGBA pixels, top row first, of a picture of its own size.
-void paintPicture(const std::uint8_t* rgba, int width, int height, const std::string& description);
 struct ButtonLook {
     bool visible = false;
     bool outlined = false;
     bool pressed = false;
 };
-// In tab order; `focused` is a tab index or -1.
 using ButtonLooks = std::array<ButtonLook, play::allButtons.size()>;
 void paintButtons(const ButtonLooks& looks, int focused, bool active);
-// Tells a screen reader, politely, what the picture now shows.
-void announce(const std::string& text);
 
-// The absolute address of a picture file, relative to the page.
-std::string pictureAddress(const std::string& pictureName);
-// The address as a person reads it: its path decoded, so that a folder named
-// in Japanese reads as Japanese.
-std::string readableAddress(const std::string& address);
+// The text of one of the page's calls that answer with one; empty when the
+// module had no room for it.
+std::string takeText(char* text);
 
-// A file fetched fresh from the server, its body read only as far as asked:
-// the rest of it is never downloaded. One file is open at a time.
-// Opens the file, waiting for the server's answer; false on any failure.
-bool openFile(const std::string& address);
-// Reads the body until `bytes` of it are at hand or it ends, and gives how
-// many are at hand, at most `bytes`; -1 when the body fails.
-std::int64_t readFile(std::uint64_t bytes);
-// Copies the first `bytes` at hand (at most what readFile gave).
-void copyFile(std::uint8_t* into, std::uint64_t bytes);
-// Stops reading the body, which is not downloaded further.
-void closeFile();
-
-void beep();
-void pause(int milliseconds);
-// Modal boxes: each returns when the user dismisses it.
-void messageBox(const std::string& text);
-void errorBox(const std::string& text);
-// The program has ended: the window goes from the page.
-void end();
-
-// Waits for the next input, in the order it came; empty for one the module
-// does not know. Says the page is idle while it waits with nothing to do.
+// The next input; empty for one the module does not know.
 std::optional<Input> nextInput();
 
 }  // namespace panyura::web::page

@@ -93,6 +93,12 @@ void PageButtonRow::deactivate()
     cancelPress();
 }
 
+void PageButtonRow::focusMovedTo(std::optional<Button> b)
+{
+    if (!focus_.active || (b && !visible(*b))) return;
+    focus(b);
+}
+
 bool PageButtonRow::outlined(Button b) const { return play::buttonLook(b, focus_, pressedLook(b)).outlined; }
 
 bool PageButtonRow::pressedLook(Button b) const { return (mouseHeld_ == b && mouseInside_) || spaceHeld_ == b; }

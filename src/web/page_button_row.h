@@ -37,6 +37,9 @@ public:
     void activate();
     void deactivate();
     bool active() const { return focus_.active; }
+    // The browser moved the focus by itself, to a button or (none) to the
+    // window: the row's focus follows, unless that button is hidden.
+    void focusMovedTo(std::optional<play::Button> b);
 
     std::optional<play::Button> focused() const { return focus_.focused; }
     bool outlined(play::Button b) const;

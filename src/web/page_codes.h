@@ -23,6 +23,7 @@ enum class InputType : std::int32_t {
     activate,
     deactivate,
     invoke,
+    focusMoved,
     close,
 };
 
@@ -50,6 +51,7 @@ inline constexpr std::array inputTypeCodes{
     code("activate", InputType::activate),
     code("deactivate", InputType::deactivate),
     code("invoke", InputType::invoke),
+    code("focusMoved", InputType::focusMoved),
     code("close", InputType::close),
 };
 
@@ -98,7 +100,7 @@ struct Input {
     int y = 0;
     play::Key key = play::Key::other;
     play::Modifiers modifiers;
-    std::optional<play::Button> button;  // for invoke
+    std::optional<play::Button> button;  // for invoke and focusMoved (none: the window)
 };
 
 // Reads what the page posted. A number out of range reads as nothing: an

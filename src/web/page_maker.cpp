@@ -33,10 +33,11 @@ using namespace panyura;
 
 std::string px(int value) { return std::to_string(value) + "px"; }
 
+// The designed place; the style sheet applies it, scaled with the text.
 std::string place(std::string_view selector, const play::Rect& r)
 {
-    return std::string(selector) + " { left: " + px(r.left) + "; top: " + px(r.top) + "; width: " + px(r.width()) +
-           "; height: " + px(r.height()) + "; }\n";
+    return std::string(selector) + " { --left: " + px(r.left) + "; --top: " + px(r.top) +
+           "; --width: " + px(r.width()) + "; --height: " + px(r.height()) + "; }\n";
 }
 
 std::string hex(const pictures::Colour& c)

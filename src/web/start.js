@@ -9,9 +9,46 @@
 {
     const early = [];
     window.panyuraEarlyInput = early;
+    // A click on a button, by pointer or key, shows at once that it was taken:
+    // the button goes, as its handler's first step hides it once the module
+    // has come (that hide then changes nothing). The pointer stays as it is.
+    let pressed = null;
+    let spaceOn = null;
+    const buttonAt = (x, y) => document.elementFromPoint(x, y)?.closest('#client button:not([hidden])') ?? null;
+    const focusedButton = () => document.querySelector('#client button.focused:not([hidden])');
+    const plainKey = (e) => !e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey && !e.isComposing;
+    const showTaken = (e) => {
+        switch (e.type) {
+        case 'pointerdown':
+            pressed = e.isPrimary && e.button === 0 ? buttonAt(e.clientX, e.clientY) : null;
+            break;
+        case 'pointerup':
+            // Where the pointer is let go, as the module judges it: a touch's
+            // events all go to where it began.
+            if (pressed && buttonAt(e.clientX, e.clientY) === pressed) pressed.hidden = true;
+            pressed = null;
+            break;
+        case 'pointercancel':
+            pressed = null;
+            break;
+        case 'keydown':
+            if (e.key === 'Enter' && plainKey(e)) {
+                const button = focusedButton();
+                if (button) button.hidden = true;
+            } else if (e.key === ' ') {
+                spaceOn = focusedButton();
+            }
+            break;
+        case 'keyup':
+            if (e.key === ' ' && spaceOn) spaceOn.hidden = true;
+            spaceOn = null;
+            break;
+        }
+    };
     const forward = (e) => {
         if (window.panyuraInput) return window.panyuraInput(e);
         early.push(e);
+        showTaken(e);
         const pressOnWindow = (e.type === 'mousedown' || e.type === 'pointerdown') && e.target.closest?.('#window');
         const plainKey = e.type === 'keydown' && !e.ctrlKey && !e.altKey && !e.metaKey;
         if (pressOnWindow || plainKey) e.preventDefault();
@@ -19,6 +56,40 @@
     for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'mousedown', 'contextmenu',
         'dblclick', 'click', 'keydown', 'keyup', 'focus', 'blur'])
         addEventListener(type, forward, true);
+}
+
+// --- Boxes where the engine has no <dialog> ------------------------------------
+// Engines from before <dialog> (Safari before 15.4) know the boxes as plain
+// elements; they get the parts of it the page uses. A box is open by its
+// attribute, over a cover that takes every press meant for the window behind,
+// and closes by OK (its form's submission), Esc, or the page, telling its
+// listeners as a dialog does.
+if (typeof HTMLDialogElement !== 'function' || typeof HTMLDialogElement.prototype.showModal !== 'function') {
+    document.documentElement.classList.add('no-dialog');
+    const cover = document.createElement('div');
+    cover.className = 'dialog-cover';
+    cover.hidden = true;
+    document.body.append(cover);
+    for (const dialog of document.querySelectorAll('dialog')) {
+        Object.defineProperty(dialog, 'open', { get: () => dialog.hasAttribute('open'), configurable: true });
+        dialog.showModal = () => {
+            cover.hidden = false;
+            dialog.setAttribute('open', '');
+        };
+        dialog.close = () => {
+            if (!dialog.hasAttribute('open')) return;
+            dialog.removeAttribute('open');
+            cover.hidden = true;
+            dialog.dispatchEvent(new Event('close'));
+        };
+        dialog.addEventListener('submit', (e) => {
+            e.preventDefault();
+            dialog.close();
+        });
+        dialog.addEventListener('keydown', (e) => {
+            if (e.key === 'Escape') dialog.close();
+        });
+    }
 }
 
 // --- The start picture ---------------------------------------------------------
@@ -43,15 +114,32 @@
 // Each caption is centred in whole pixels, an odd pixel to the left and the
 // top, as the Windows program centres them.
 {
+    // A minimum font size draws the window's text larger than designed; the
+    // window then grows by as much (the style sheet's --text-scale), so that
+    // every text fits as designed. An inline block one line high is as tall
+    // as the font size the browser uses.
+    const scaleWithText = () => {
+        const window = document.getElementById('window');
+        const probe = document.createElement('span');
+        probe.style.cssText = 'position: absolute; visibility: hidden; display: inline-block; ' +
+            'font: var(--form-font) var(--font); line-height: 1';
+        probe.textContent = '0';
+        window.append(probe);
+        const designed = parseFloat(getComputedStyle(window).getPropertyValue('--form-font'));
+        const drawn = probe.offsetHeight;
+        probe.remove();
+        if (drawn > designed) document.documentElement.style.setProperty('--text-scale', String(drawn / designed));
+    };
     const showTexts = () => {
         document.documentElement.classList.add('texts');
+        scaleWithText();
         for (const button of document.querySelectorAll('#client button')) {
             const text = button.firstChild;
             const hidden = button.hidden;
             button.hidden = false;
-            const r = text.getBoundingClientRect();
-            const spareX = button.offsetWidth - Math.round(r.width);
-            const spareY = button.offsetHeight - Math.round(r.height);
+            // Layout sizes, which the window's fit-to-screen scale leaves alone.
+            const spareX = button.offsetWidth - text.offsetWidth;
+            const spareY = button.offsetHeight - text.offsetHeight;
             text.style.left = `${spareX - Math.floor(spareX / 2)}px`;
             text.style.top = `${spareY - Math.floor(spareY / 2)}px`;
             button.hidden = hidden;

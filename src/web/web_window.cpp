@@ -49,13 +49,13 @@ WebWindow::WebWindow()
 {
     std::string ids;
     for (Button b : play::allButtons) ids += (ids.empty() ? "" : " ") + std::string(play::name(b));
-    page::attachWindow(play::designedClientSize.width, play::designedClientSize.height, ids);
+    panyura_attach_window(play::designedClientSize.width, play::designedClientSize.height, ids.c_str());
     // The page already shows the start picture, drawn from the same data by
     // its first script; the module holds none of its pixels. Nothing is ever
     // stamped on it: a stamp follows a picture just read.
     description_ = text::utf8(pictures::startPictureDescription);
     pictureChanged_ = false;
-    if (!page::hasFocus()) buttons_.deactivate();
+    if (!panyura_has_focus()) buttons_.deactivate();
     paint();
 }
 
@@ -86,32 +86,35 @@ void WebWindow::setPicture(const pictures::Picture& picture, std::wstring_view n
 // refuses a picture the page cannot draw before making room for it.
 void WebWindow::showPicture(std::wstring_view pictureName)
 {
-    const std::string address = page::pictureAddress(text::utf8(pictureName));
+    const std::string address = page::takeText(panyura_picture_address(text::utf8(pictureName).c_str()));
     const auto cannotOpen = [&] {
-        page::closeFile();
-        return pictures::PictureError(pictures::error_text::cannotOpen(text::fromUtf8(page::readableAddress(address))));
+        panyura_close_file();
+        const std::string readable = page::takeText(panyura_readable_address(address.c_str()));
+        return pictures::PictureError(pictures::error_text::cannotOpen(text::fromUtf8(readable)));
     };
     const auto invalid = [] {
-        page::closeFile();
+        panyura_close_file();
         return pictures::PictureError(std::wstring(pictures::error_text::invalidBitmap));
     };
-    if (!page::openFile(address)) throw cannotOpen();
+    if (!panyura_open_file(address.c_str())) throw cannotOpen();
     try {
-        const std::int64_t headLength = page::readFile(pictures::bitmapHeadBytes);
+        const auto headLength = static_cast<std::int64_t>(
+            panyura_read_file(static_cast<double>(pictures::bitmapHeadBytes)));
         if (headLength < 0) throw cannotOpen();
         std::uint8_t head[pictures::bitmapHeadBytes];
-        page::copyFile(head, static_cast<std::uint64_t>(headLength));
+        panyura_copy_file(head, static_cast<double>(headLength));
         const std::span<const std::uint8_t> headBytes(head, static_cast<std::size_t>(headLength));
         const pictures::BitmapSize size = pictures::bitmapSize(headBytes);
         if (!drawable(size.width, size.height)) throw invalid();
-        const std::int64_t length = page::readFile(pictures::bitmapBytesUsed(headBytes));
+        const auto length = static_cast<std::int64_t>(
+            panyura_read_file(static_cast<double>(pictures::bitmapBytesUsed(headBytes))));
         if (length < 0) throw cannotOpen();
         std::vector<std::uint8_t> file = pictures::bitmapFileBuffer(static_cast<std::uint64_t>(length));
-        page::copyFile(file.data(), file.size());
-        page::closeFile();
+        panyura_copy_file(file.data(), static_cast<double>(file.size()));
+        panyura_close_file();
         setPicture(pictures::readBitmap(file), pictureName);
     } catch (const pictures::PictureError&) {
-        page::closeFile();
+        panyura_close_file();
         throw;
     } catch (const std::exception&) {
         // Memory that cannot be had, as where the system cannot make the
@@ -146,31 +149,31 @@ void WebWindow::stamp(std::wstring_view text, int points)
 void WebWindow::show(Button b) { buttons_.setVisible(b, true); }
 void WebWindow::hide(Button b) { buttons_.setVisible(b, false); }
 void WebWindow::repaintNow() { paint(); }
-void WebWindow::pause(int milliseconds) { page::pause(milliseconds); }
-void WebWindow::beep() { page::beep(); }
+void WebWindow::pause(int milliseconds) { panyura_pause(milliseconds); }
+void WebWindow::beep() { panyura_beep(); }
 
-void WebWindow::message(std::wstring_view text) { modal(page::messageBox, text::utf8(text)); }
+void WebWindow::message(std::wstring_view text) { modal("message", text::utf8(text)); }
 
 void WebWindow::close()
 {
     closed_ = true;
-    page::end();
+    panyura_end();
 }
 
 // A box runs its own loop, which paints the window behind it and passes it no
 // input; the window is inactive while it is up and active again after it.
-void WebWindow::modal(void (*box)(const std::string&), const std::string& text)
+void WebWindow::modal(const char* box, const std::string& text)
 {
     buttons_.deactivate();
     paint();
-    box(text);
-    if (page::hasFocus()) buttons_.activate();
+    panyura_box(box, text.c_str());
+    if (panyura_has_focus()) buttons_.activate();
 }
 
 void WebWindow::paint()
 {
     if (pictureChanged_) {
-        page::paintPicture(pixels_.data(), width_, height_, description_);
+        panyura_paint_picture(pixels_.data(), width_, height_, description_.c_str());
         pictureChanged_ = false;
     }
     page::ButtonLooks looks;
@@ -192,9 +195,9 @@ void WebWindow::click(play::PlayCycle& cycle, Button b)
         cycle.click(b);
     } catch (...) {
         if (closed_) return;
-        modal(page::errorBox, text::utf8(text::errorBoxText()));
+        modal("error", text::utf8(text::errorBoxText()));
     }
-    if (!closed_) page::announce(description_);
+    if (!closed_) panyura_announce(description_.c_str());
 }
 
 void WebWindow::run(play::PlayCycle& cycle)
@@ -232,6 +235,9 @@ void WebWindow::run(play::PlayCycle& cycle)
             break;
         case InputType::invoke:
             if (input->button && buttons_.visible(*input->button)) clicked = input->button;
+            break;
+        case InputType::focusMoved:
+            buttons_.focusMovedTo(input->button);
             break;
         case InputType::close:
             close();

@@ -35,7 +35,8 @@ private:
     void setPicture(const pictures::Picture& picture, std::wstring_view name);
     void click(play::PlayCycle& cycle, play::Button b);
     void paint();
-    void modal(void (*box)(const std::string&), const std::string& text);
+    // Shows the box `message` or `error`.
+    void modal(const char* box, const std::string& text);
 
     PageButtonRow buttons_;
     // The picture on show, as RGBA rows from the top, and its colours for the stamp.

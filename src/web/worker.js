@@ -1,7 +1,7 @@
 // The browser version's service worker. It keeps the page, its script, its
 // module and its icons, so that a page opened once opens and plays with no
 // network; and it makes and fills the page's picture store, which the page
-// reads itself (page.js): every showing at once from the store, the server
+// reads itself (pictures.js): every showing at once from the store, the server
 // asked again behind it.
 //
 // Each build has a version of its own (the build writes it below from the

@@ -3,7 +3,9 @@
 // out of the tree, and the picture as an image described in Japanese.
 import { test, expect } from '@playwright/test';
 import { writeFileSync } from 'node:fs';
-import { caption, captions, click, idle, mainWindow, openGame, states, tabOrder, title, toneCount } from './panyura.mjs';
+import {
+    caption, captions, click, dismissBox, expectBox, idle, mainWindow, openGame, states, tabOrder, title, toneCount,
+} from './panyura.mjs';
 
 const japanese = /[\u3040-\u30ff\u4e00-\u9fff]/;
 
@@ -110,4 +112,79 @@ test('the end page is a main landmark with a heading', async ({ page }) => {
     await expect(page.getByRole('main')).toHaveCount(1);
     await expect(page.getByRole('main').getByRole('heading', { level: 1 })).toHaveText('ぱにゅらは終了しました。');
     await expect(page.getByRole('main').getByRole('link')).toHaveText('もう一度はじめる');
+});
+
+// High contrast. For each visible control, the pixels of the outermost line
+// on each side of its box that are not in the button-text colour, from a
+// screenshot; and the colour of each caption bar where no text is.
+async function forcedLook(page, selector) {
+    const shot = await page.screenshot();
+    return page.evaluate(async ({ base64, selector }) => {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+        const g = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+        g.drawImage(bitmap, 0, 0);
+        const pixels = g.getImageData(0, 0, bitmap.width, bitmap.height).data;
+        const at = (x, y) => {
+            const i = (y * bitmap.width + x) * 4;
+            return `rgb(${pixels[i]}, ${pixels[i + 1]}, ${pixels[i + 2]})`;
+        };
+        const probe = document.createElement('span');
+        probe.style.color = 'ButtonText';
+        document.body.append(probe);
+        const buttonText = getComputedStyle(probe).color;
+        probe.remove();
+        const edges = {};
+        for (const e of document.querySelectorAll(selector)) {
+            if (!e.checkVisibility()) continue;
+            const r = e.getBoundingClientRect();
+            const left = Math.round(r.left), top = Math.round(r.top), right = Math.round(r.right) - 1, bottom = Math.round(r.bottom) - 1;
+            const misses = { left: 0, top: 0, right: 0, bottom: 0 };
+            for (let y = top; y <= bottom; ++y) {
+                if (at(left, y) !== buttonText) ++misses.left;
+                if (at(right, y) !== buttonText) ++misses.right;
+            }
+            for (let x = left; x <= right; ++x) {
+                if (at(x, top) !== buttonText) ++misses.top;
+                if (at(x, bottom) !== buttonText) ++misses.bottom;
+            }
+            edges[e.id || `${e.closest('dialog')?.id} ${e.className}`] = misses;
+        }
+        const captionColour = (bar) => {
+            const r = bar.getBoundingClientRect();
+            return at(Math.round(r.right) - 30, Math.round(r.top) + 2);
+        };
+        const captions = {
+            window: captionColour(document.querySelector('#window > .caption')),
+            box: [...document.querySelectorAll('dialog[open] .caption')].map(captionColour)[0],
+        };
+        return { edges, captions };
+    }, { base64: shot.toString('base64'), selector });
+}
+
+test('in high contrast every push button and close box keeps its edge, and an inactive caption looks apart', async ({ page }) => {
+    await page.emulateMedia({ forcedColors: 'active' });
+    // Seed 80: the first scolding brings the scold message.
+    await openGame(page, { seed: 80 });
+    const noMisses = { left: 0, top: 0, right: 0, bottom: 0 };
+    const controls = '#close, #client button, dialog[open] .caption .close';
+    let active;
+    for (const [state, next] of [['Waiting', 'start_b'], ['Arrived', 'sikaru_b'], ['Scolded', 'yameru_b'], ['Answered', null]]) {
+        const { edges, captions } = await forcedLook(page, controls);
+        expect(Object.keys(edges).sort(), state).toEqual(['close', ...states[state]].sort());
+        for (const [control, misses] of Object.entries(edges)) expect(misses, `${state}: ${control}`).toEqual(noMisses);
+        active ??= captions.window;
+        expect(captions.window, `${state}: the window's caption, active`).toBe(active);
+        if (!next) break;
+        await click(page, next);
+        if (next === 'sikaru_b') {
+            await expectBox(page, 'message', 'ムニョロのほっぺに涙がボロボロこぼれた');
+            const box = await forcedLook(page, controls);
+            expect(box.edges['message close'], 'the box\'s close box').toEqual(noMisses);
+            expect(box.captions.box, 'the box\'s caption, active').toBe(active);
+            expect(box.captions.window, 'the window\'s caption, inactive under the box').not.toBe(active);
+            await dismissBox(page, 'message');
+        }
+        await idle(page);
+    }
 });

@@ -2,6 +2,7 @@
 // may fall back to when the designed one is missing: the one Wine maps it to,
 // the two that Debian and many phones carry, and the platform's default.
 import { test, expect } from '@playwright/test';
+import { captionFits } from './fitting.mjs';
 import { openGame } from './panyura.mjs';
 
 const faces = [
@@ -33,22 +34,19 @@ for (const face of faces) {
         });
         await openGame(page, { seed: 1 });
         expect(await drawnFace(page, '#start_b span'), 'the face drawn').toEqual([expect.stringMatching(face.shows)]);
-        const fits = await page.evaluate(() => {
-            const results = [];
-            for (const button of document.querySelectorAll('#client button')) {
-                const hidden = button.hidden;
-                button.hidden = false;
-                const b = button.getBoundingClientRect(), t = button.firstChild.getBoundingClientRect();
-                results.push({ control: button.id, inside: t.left >= b.left && t.right <= b.right && t.top >= b.top &&
-                    t.bottom <= b.bottom, text: [t.width, t.height], box: [b.width, b.height] });
-                button.hidden = hidden;
-            }
-            const caption = document.querySelector('#window > .caption > span');
-            results.push({ control: 'caption', inside: caption.scrollWidth <= caption.clientWidth &&
-                caption.scrollHeight <= caption.parentElement.clientHeight, text: [caption.scrollWidth, caption.scrollHeight],
-            box: [caption.clientWidth, caption.parentElement.clientHeight] });
-            return results;
-        });
+        const fits = await captionFits(page);
         for (const f of fits) expect(f.inside, `${f.control}: text ${f.text} in ${f.box}`).toBe(true);
     });
 }
+
+// Debian has no Hiragino, so only the list can show that an Apple system
+// draws the captions in its Japanese face rather than its sans-serif one.
+test('the font list names Apple\'s Japanese faces after those with the designed metrics', async ({ page }) => {
+    await openGame(page, { seed: 1 });
+    const families = await page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--font')
+        .split(',').map((f) => f.trim().replace(/^"(.*)"$/, '$1')));
+    expect(families.slice(0, 5)).toEqual(
+        ['ＭＳ Ｐゴシック', 'Ume P Gothic', 'IPAPGothic', 'Hiragino Sans', 'Hiragino Kaku Gothic ProN']);
+    expect(families).toContain('Noto Sans CJK JP');
+    expect(families.at(-1)).toBe('sans-serif');
+});

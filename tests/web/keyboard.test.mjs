@@ -138,3 +138,71 @@ test('coming back to the window gives the focus back, or to the first visible bu
     await idle(page);
     await expectFocus(page, 'yasa_b');
 });
+
+// The game's focus and the DOM focus are one, whatever moves them. Seed 1:
+// from Scolded (no button focused), each case moves the focus its way; Enter
+// then acts on the button that shows it, or on none.
+const focusMoves = [
+    {
+        how: 'Shift+Tab named by its code only, as WebKitGTK sends it',
+        move: async (page) => {
+            const cdp = await page.context().newCDPSession(page);
+            const key = { key: 'Unidentified', code: 'Tab', windowsVirtualKeyCode: 9, modifiers: 8 };
+            await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...key });
+            await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+            await cdp.detach();
+        },
+        focus: 'yasa_b',
+        enterShows: 'warau',
+    },
+    {
+        how: 'the browser moving the DOM focus to a button (a screen reader)',
+        move: async (page) => {
+            await press(page, 'Tab');
+            await page.locator('#yasa_b').evaluate((b) => b.focus());
+        },
+        focus: 'yasa_b',
+        enterShows: 'warau',
+    },
+    {
+        how: 'the browser moving the DOM focus to the window',
+        move: async (page) => {
+            await press(page, 'Tab');
+            await mainWindow(page).evaluate((w) => w.focus());
+        },
+        focus: null,
+    },
+    {
+        how: 'a press on the page around the window',
+        move: async (page) => {
+            await press(page, 'Tab');
+            await page.mouse.click(5, 5);
+        },
+        focus: null,
+    },
+];
+
+for (const { how, move, focus, enterShows } of focusMoves) {
+    test(`the game's focus follows ${how}`, async ({ page }) => {
+        await openGame(page, { seed: 1 });
+        await press(page, 'Enter');
+        await press(page, 'Tab');
+        await press(page, 'Enter');
+        await expectState(page, 'Scolded');
+        await expectFocus(page, null);
+        await move(page);
+        await idle(page);
+        await expectFocus(page, focus);
+        if (!focus) {
+            await expect.poll(() => page.evaluate(() => document.activeElement?.id), 'the window holds the DOM focus')
+                .toBe('window');
+        }
+        await press(page, 'Enter');
+        if (enterShows) {
+            await expectState(page, 'Answered');
+            await expectPicture(page, enterShows);
+        } else {
+            await expectState(page, 'Scolded');
+        }
+    });
+}

@@ -2,7 +2,8 @@
 // viewport (and left as designed on a larger one), every control taking taps
 // over at least 24 × 24 CSS pixels, and a swipe on the picture scrolling the page.
 import { test, expect } from '@playwright/test';
-import { click, expectState, idle, openGame, states } from './panyura.mjs';
+import { expectFit, fit } from './fitting.mjs';
+import { click, expectState, idle, mainWindow, openGame, states } from './panyura.mjs';
 
 // The visible controls' boxes in viewport pixels: the buttons and the close box.
 async function controlBoxes(page) {
@@ -83,6 +84,17 @@ for (const viewport of smallScreens) {
                 expect(window.x + window.width, 'the window fits across').toBeLessThanOrEqual(viewport.width + 0.01);
                 expect(window.y + window.height, 'the window fits down').toBeLessThanOrEqual(viewport.height + 0.01);
                 for (const area of await touchAreas(page, '#close, #client button')) expectTouchArea(area, state);
+                // Each caption centred in its button as at the designed size, the odd pixel left and up.
+                const offCentre = await page.evaluate(() => [...document.querySelectorAll('#client button')]
+                    .filter((b) => !b.hidden)
+                    .map((b) => {
+                        const t = b.firstChild;
+                        const spareX = b.offsetWidth - t.offsetWidth, spareY = b.offsetHeight - t.offsetHeight;
+                        return { id: b.id, x: t.offsetLeft + b.clientLeft - (spareX - Math.floor(spareX / 2)),
+                            y: t.offsetTop + b.clientTop - (spareY - Math.floor(spareY / 2)) };
+                    })
+                    .filter((c) => c.x !== 0 || c.y !== 0));
+                expect(offCentre, `${state}: captions off centre`).toEqual([]);
                 if (state === 'Waiting') {
                     // Pictures stay sharp: the box is still drawn pixel for pixel.
                     await expect(page.locator('#picture')).toHaveCSS('image-rendering', 'pixelated');
@@ -91,6 +103,49 @@ for (const viewport of smallScreens) {
         });
     });
 }
+
+const fitViewports = [
+    { width: 1024, height: 730 },
+    { width: 390, height: 844 },
+    { width: 844, height: 390 },
+    { width: 667, height: 320 },
+    { width: 447, height: 844 },
+    { width: 280, height: 500 },  // narrower than the window
+];
+
+test('the window is scaled by the viewport against its size, never mirrored, at every viewport', async ({ page }) => {
+    await openGame(page, { seed: 1 });
+    for (const form of ['lengths divided', 'without dividing lengths']) {
+        if (form === 'without dividing lengths') {
+            // As an engine without typed division reads the sheet.
+            await page.evaluate(() => {
+                for (const sheet of document.styleSheets) {
+                    for (let i = sheet.cssRules.length - 1; i >= 0; --i) {
+                        const rule = sheet.cssRules[i];
+                        if (rule instanceof CSSSupportsRule && rule.conditionText.includes('1px / 1px')) sheet.deleteRule(i);
+                    }
+                }
+            });
+        }
+        for (const viewport of fitViewports) {
+            await page.setViewportSize(viewport);
+            expectFit(await fit(page), `${form}, ${viewport.width} × ${viewport.height}`);
+        }
+    }
+});
+
+test('the scale follows resizes and rotations during the arrival, which plays on to its end', async ({ page }) => {
+    await openGame(page, { seed: 1 });
+    await click(page, 'start_b');
+    await expect(mainWindow(page)).toHaveAttribute('data-busy', 'true');
+    for (const viewport of [{ width: 667, height: 320 }, { width: 320, height: 667 }, { width: 280, height: 500 }]) {
+        await page.setViewportSize(viewport);
+        expectFit(await fit(page), `${viewport.width} × ${viewport.height} during the arrival`);
+    }
+    await idle(page);
+    await expectState(page, 'Arrived');
+    expectFit(await fit(page), 'after the arrival');
+});
 
 test('at the designed size and larger the window is as designed, unscaled', async ({ page }) => {
     await openGame(page, { seed: 1 });

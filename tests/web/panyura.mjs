@@ -226,7 +226,7 @@ export function pictureFile(name, folder = shippedPictures) {
 }
 
 // The pixels that differ between the canvas and a reference, as a bounding box.
-function differences(canvas, reference) {
+export function differences(canvas, reference) {
     let box = null;
     let count = 0;
     for (let y = 0; y < reference.height; ++y) {

@@ -169,3 +169,33 @@ TEST_CASE("the row carries out the policy: keys move the focus or click, hiding 
     row.activate();
     CHECK(text(row.focused()) == "yasa_b");
 }
+
+TEST_CASE("a focus the browser moved by itself is the row's: Enter then clicks that button")
+{
+    struct Case {
+        const char* what;
+        std::optional<Button> movedTo;
+        bool active;
+        std::string focused;
+        std::string enterClicks;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"to a visible button",                Button::yasa_b,  true,  "yasa_b",   "yasa_b"},
+        {"to the window",                      std::nullopt,    true,  "none",     "none"},
+        {"to a hidden button: no move",        Button::re_b,    true,  "yameru_b", "yameru_b"},
+        {"while the window is inactive",       Button::yasa_b,  false, "none",     "none"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        INFO(c.what);
+        web::PageButtonRow row = scolded();
+        row.keyDown(Key::tab, {});  // yameru_b, the first visible in tab order
+        if (!c.active) row.deactivate();
+        row.focusMovedTo(c.movedTo);
+        CHECK(text(row.focused()) == c.focused);
+        if (c.active)
+            for (Button b : play::allButtons) CHECK(row.outlined(b) == (text(b) == c.focused));
+        CHECK(text(row.keyDown(Key::enter, {})) == c.enterClicks);
+    }
+}

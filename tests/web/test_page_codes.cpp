@@ -41,10 +41,11 @@ TEST_CASE("numbers out of range read as nothing")
     };
     constexpr std::int32_t down = static_cast<std::int32_t>(InputType::keyDown);
     constexpr std::int32_t invoke = static_cast<std::int32_t>(InputType::invoke);
+    constexpr std::int32_t pastLast = static_cast<std::int32_t>(web::page::inputTypeCodes.size());
     // clang-format off
     const Case cases[] = {
         {"a type below the first",   {-1, 0, 0, 1, 0, 0},      false, play::Key::other, false},
-        {"a type past the last",     {10, 0, 0, 1, 0, 0},      false, play::Key::other, false},
+        {"a type past the last",     {pastLast, 0, 0, 1, 0, 0}, false, play::Key::other, false},
         {"key 0",                    {down, 0, 0, 0, 0, 0},    true,  play::Key::other, true},
         {"a key past the last",      {down, 0, 0, 9, 0, 0},    true,  play::Key::other, true},
         {"a negative key",           {down, 0, 0, -3, 0, 0},   true,  play::Key::other, true},
