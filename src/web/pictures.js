@@ -69,6 +69,7 @@ page.pictures = (() => {
             file = { address, body: store.bodyOf(stored), fromServer: false, headers: stored.headers };
             store.dueCheck(address);
         } else {
+            store.lacks();
             let fetched;
             try {
                 fetched = await store.fetchWithinLimit(address);

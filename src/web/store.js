@@ -119,16 +119,18 @@ page.store = (() => {
         if (window.caches && await caches.has(STORE)) await (await caches.open(STORE)).delete(address);
     };
 
-    // Reads what the store holds into memory, once the window is up; and
-    // where a worker controls the page and its store is gone, asks the worker
-    // to make and fill it again.
+    // Asks the worker to fetch what the store lacks, and to make it again
+    // when it is gone (a user or a script may delete it).
+    const fillStore = () => {
+        if (worker()) worker().postMessage('fill pictures');
+    };
+
+    // Reads what the store holds into memory, once the window is up.
     const load = async () => {
+        fillStore();
         if (!window.caches) return;
         try {
-            if (!await caches.has(STORE)) {
-                if (worker()) worker().postMessage('fill pictures');
-                return;
-            }
+            if (!await caches.has(STORE)) return;
             const store = await caches.open(STORE);
             for (const request of await store.keys()) {
                 loading.set(request.url, (async () => {
@@ -193,13 +195,19 @@ page.store = (() => {
         }
     };
 
+    // A showing had to go to the server: the store lacks that picture.
+    let lacking = false;
+    const lacks = () => { lacking = true; };
+
     const setIdle = (now) => {
-        const showed = now && !idle && due.size > 0;
         idle = now;
-        if (showed && worker()) caches.has(STORE).then((there) => there || worker().postMessage('fill pictures'), () => {});
+        if (now && lacking) {
+            lacking = false;
+            fillStore();
+        }
         startChecks();
     };
 
-    return { load, copy, stored, keep, remember, dueCheck, refused, setIdle, bodyOf, readTo, joined, wholeBody, fetchWithinLimit,
+    return { load, copy, stored, keep, remember, dueCheck, refused, lacks, setIdle, bodyOf, readTo, joined, wholeBody, fetchWithinLimit,
         isHtml, isPicture };
 })();
