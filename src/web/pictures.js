@@ -61,15 +61,15 @@ page.pictures = (() => {
         const kept = await copy;
         if (kept) {
             file = { address, bytes: kept.bytes };
-            store.dueCheck(address);
+            page.checks.dueCheck(address);
             return atHand(headBytes);
         }
         const stored = await store.stored(address);
         if (stored && stored.body) {
             file = { address, body: store.bodyOf(stored), fromServer: false, headers: stored.headers };
-            store.dueCheck(address);
+            page.checks.dueCheck(address);
         } else {
-            store.lacks();
+            page.checks.lacks();
             let fetched;
             try {
                 fetched = await store.fetchWithinLimit(address);
@@ -104,7 +104,7 @@ page.pictures = (() => {
         const copy = store.copy(address);
         if (copy && !(copy instanceof Promise)) {
             file = { address, bytes: copy.bytes };
-            store.dueCheck(address);
+            page.checks.dueCheck(address);
             return atHand(headBytes);
         }
         return openSlowly(address, headBytes, copy);
@@ -141,7 +141,7 @@ page.pictures = (() => {
     // the picture, whose stored copy is then asked for afresh.
     const giveUp = (refused) => {
         close();
-        if (refused && last) store.refused(last);
+        if (refused && last) page.checks.refused(last);
     };
 
     return { open, read, copy, take, giveUp, readableAddress };

@@ -1,11 +1,8 @@
 // The page's picture store, which its worker makes and fills (worker.js),
 // and the copy of each stored picture's bytes that the page keeps in its
-// memory, so that a showing reads it without a round trip to the browser.
-// Each showing asks the server again behind it, once the handler has run:
-// an unchanged file costs no bytes (ETag, Last-Modified); a changed one
-// replaces the stored one and the copy, for its next showing; one gone from
-// the server (404, 410, a host's HTML page) leaves both; with no network the
-// store keeps what it holds.
+// memory, so that a showing reads it without a round trip to the browser
+// process. Only a body read to its end is kept. The checks behind the
+// showings keep both current (checks.js).
 page.store = (() => {
     'use strict';
 
@@ -16,23 +13,21 @@ page.store = (() => {
     // The most the page keeps of one picture. Why: a larger body is no picture
     // the page can draw, and is read at its showing only as far as needed.
     const KEEP_LIMIT = 1 << 24;
-    // Why two: a host gives a page six connections at most, and a showing's
-    // own read must never wait behind the checks.
-    const CHECKS_AT_ONCE = 2;
 
     // address -> { bytes, validators }, as whole files.
     const copies = new Map();
     // address -> the promise of its copy, while the store is read at start.
     const loading = new Map();
-    // The addresses a check has kept or dropped since: what the store held
-    // at start is no longer their copy.
-    const checked = new Set();
+    // The addresses kept or dropped since the page opened: what the store
+    // held at start is no longer their copy.
+    const replaced = new Set();
 
     // A host's own HTML page in place of a file (single-page-app hosts answer
     // every address with one) is no picture: the file is not there.
     const isHtml = (response) => /^\s*text\/html/i.test(response.headers.get('Content-Type') ?? '');
     const isPicture = (response) => response.status === 200 && !isHtml(response);
-    const isGone = (response) => response.status === 404 || response.status === 410 || (response.ok && isHtml(response));
+    const isGone = (response) =>
+        response.status === 404 || response.status === 410 || (response.ok && isHtml(response));
     const validatorsOf = (headers) => ({ etag: headers.get('ETag'), lastModified: headers.get('Last-Modified') });
 
     // A body read as a stream, as far as asked.
@@ -61,13 +56,10 @@ page.store = (() => {
         }
         return bytes;
     };
-    // The whole body, or null when it is longer than the page keeps or fails.
+    // The whole body, or null when it is longer than `limit`; throws when it
+    // fails.
     const wholeBody = async (body, limit = KEEP_LIMIT) => {
-        try {
-            await readTo(body, limit + 1);
-        } catch {
-            return null;
-        }
+        await readTo(body, limit + 1);
         if (body.done) return joined(body, body.length);
         body.reader.cancel().catch(() => {});
         return null;
@@ -108,6 +100,7 @@ page.store = (() => {
     // Keeps a whole file, in the store and in memory, where there is a store.
     const keep = async (address, bytes, headers) => {
         if (!await storeHere()) return;
+        replaced.add(address);
         const kept = new Headers(headers);
         kept.delete('Content-Length');
         kept.delete('Content-Encoding');
@@ -115,8 +108,16 @@ page.store = (() => {
         remember(address, bytes, kept);
     };
     const drop = async (address) => {
+        replaced.add(address);
         copies.delete(address);
         if (window.caches && await caches.has(STORE)) await (await caches.open(STORE)).delete(address);
+    };
+
+    // The validators of what the page keeps of a picture, or null.
+    const validators = async (address) => {
+        if (copies.has(address)) return copies.get(address).validators;
+        const response = await stored(address);
+        return response && validatorsOf(response.headers);
     };
 
     // Asks the worker to fetch what the store lacks, and to make it again
@@ -136,7 +137,7 @@ page.store = (() => {
                 loading.set(request.url, (async () => {
                     const response = await store.match(request);
                     const bytes = response && response.body ? await wholeBody(bodyOf(response)) : null;
-                    if (bytes && !copies.has(request.url) && !checked.has(request.url)) {
+                    if (bytes && !replaced.has(request.url)) {
                         remember(request.url, bytes, response.headers);
                     }
                 })().catch(() => {}).finally(() => loading.delete(request.url)));
@@ -147,67 +148,13 @@ page.store = (() => {
     };
 
     // The copy of a picture, once it is known whether there is one.
-    const copy = (address) => copies.get(address) ?? (loading.has(address) ? loading.get(address).then(() => copies.get(address)) : null);
-
-    // --- The checks behind the showings -----------------------------------------
-
-    // address -> whether to ask without validators: the reader refused what is kept.
-    const due = new Map();
-    const running = new Set();
-    let idle = false;
-
-    const dueCheck = (address) => { if (!due.has(address)) due.set(address, false); };
-    const refused = (address) => { if (due.has(address)) due.set(address, true); };
-
-    const check = async (address, fresh) => {
-        const inStore = copies.has(address) ? null : await stored(address);
-        const validators = copies.has(address) ? copies.get(address).validators : inStore && validatorsOf(inStore.headers);
-        const headers = {};
-        if (!fresh && validators && validators.etag) headers['If-None-Match'] = validators.etag;
-        if (!fresh && validators && validators.lastModified) headers['If-Modified-Since'] = validators.lastModified;
-        const { response, end } = await fetchWithinLimit(address, headers);
-        checked.add(address);
-        try {
-            if (isGone(response)) {
-                await drop(address);
-            } else if (isPicture(response) && response.body) {
-                const bytes = await wholeBody(bodyOf(response));
-                if (bytes) await keep(address, bytes, response.headers);
-                else await drop(address);  // read at its next showing as far as needed
-            }
-        } finally {
-            end();
-        }
+    const copy = (address) => {
+        if (copies.has(address) || !loading.has(address)) return copies.get(address) ?? null;
+        return loading.get(address).then(() => copies.get(address) ?? null);
     };
 
-    // Starts the checks that are due, while the page waits for input.
-    const startChecks = () => {
-        while (idle && running.size < CHECKS_AT_ONCE) {
-            const address = [...due.keys()].find((a) => !running.has(a));
-            if (address === undefined) return;
-            const fresh = due.get(address);
-            due.delete(address);
-            running.add(address);
-            check(address, fresh).catch(() => { /* no network: the store keeps what it holds */ }).finally(() => {
-                running.delete(address);
-                startChecks();
-            });
-        }
+    return {
+        load, copy, stored, keep, remember, drop, validators, fillStore,
+        bodyOf, readTo, joined, wholeBody, fetchWithinLimit, isHtml, isPicture, isGone,
     };
-
-    // A showing had to go to the server: the store lacks that picture.
-    let lacking = false;
-    const lacks = () => { lacking = true; };
-
-    const setIdle = (now) => {
-        idle = now;
-        if (now && lacking) {
-            lacking = false;
-            fillStore();
-        }
-        startChecks();
-    };
-
-    return { load, copy, stored, keep, remember, dueCheck, refused, lacks, setIdle, bodyOf, readTo, joined, wholeBody, fetchWithinLimit,
-        isHtml, isPicture };
 })();
