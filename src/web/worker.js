@@ -70,9 +70,13 @@ self.addEventListener('activate', (event) => {
     })());
 });
 
+// This build's store, opened once for all the page's requests: each open
+// is a round trip of its own to the browser process.
+let files = null;
+
 async function keptFile(request, relative) {
-    const files = await caches.open(filesStore);
-    return (await files.match(address(relative))) ?? fetch(request);
+    files ??= caches.open(filesStore);
+    return (await (await files).match(address(relative))) ?? fetch(request);
 }
 
 // The page's files from this build's store. Pictures are not answered here:
