@@ -243,12 +243,17 @@ async function visitedContext(browser, url) {
     const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
     const page = await context.newPage();
     await page.goto(url);
-    await page.waitForFunction(async () => {
+    // Polled here: waitForFunction takes the promise of an async predicate for a true value.
+    const filled = () => page.evaluate(async () => {
         if (!navigator.serviceWorker.controller) return false;
         if (!await caches.has('panyura-pictures')) return false;
         const keys = await (await caches.open('panyura-pictures')).keys();
         return keys.filter((r) => /\/cg\/\w+\.bmp$/.test(r.url)).length === 21;
-    }, null, { polling: 100, timeout: 30_000 });
+    });
+    for (const start = Date.now(); !await filled();) {
+        if (Date.now() - start > 30_000) throw new Error('the page\'s worker did not fill its store in 30 s');
+        await new Promise((resolve) => setTimeout(resolve, 100));
+    }
     await page.close();
     return context;
 }
