@@ -292,7 +292,7 @@ async function offlineStartUps(browser, game, bare) {
 
 // The page's memory after a whole game to its end (seed 5: kindness, then
 // the farewell), on a second visit: the JavaScript heap after a collection,
-// and the module's memory.
+// and the array buffers outside it, the module's memory among them.
 async function memoryAfterGame(browser, game) {
     const context = await visitedContext(browser, game);
     try {
@@ -308,9 +308,9 @@ async function memoryAfterGame(browser, game) {
         await page.waitForSelector('#ended');
         const cdp = await context.newCDPSession(page);
         await cdp.send('HeapProfiler.collectGarbage');
-        const { usedSize } = await cdp.send('Runtime.getHeapUsage');
+        const { usedSize, backingStorageSize } = await cdp.send('Runtime.getHeapUsage');
         const module = await page.evaluate(() => window.__wasmMemory?.buffer.byteLength ?? 0);
-        return { heap: usedSize, module };
+        return { heap: usedSize, buffers: backingStorageSize, module };
     } finally {
         await context.close();
     }
@@ -451,8 +451,9 @@ async function main() {
         console.log(`Start-up with no network, medians from navigation: ${offlineParts.map(([k, v]) => `${k} done ${ms(v)} ms`)
             .join(', ')}, painted ${ms(os)} ms; bare page: bare.html done ${ms(median(offline.reference.map((x) => x['index.html'])))} ms, `
             + `drawn ${ms(median(offline.reference.map((x) => x.drawn)))} ms, painted ${ms(ob)} ms`);
-        console.log(`Memory after a whole game: JavaScript heap ${(memory.heap / 1024).toFixed(0)} KB, `
-            + `the module's memory ${(memory.module / 1024).toFixed(0)} KB`);
+        const kb = (bytes) => `${(bytes / 1024).toFixed(0)} KB`;
+        console.log(`Memory after a whole game: JavaScript heap ${kb(memory.heap)}, array buffers ${kb(memory.buffers)} `
+            + `(the module's memory ${kb(memory.module)} of them, the rest the page's)`);
         console.log(`One frame, 90th percentile: page ${ms(percentile(frames, 0.9))} ms, reference ${ms(percentile(references.map((x) => x.all), 0.9))} ms; `
             + `the reference's fetch alone (to the whole body): median ${ms(rf)} ms, 14 of them ${ms(14 * rf)} ms`);
     } finally {

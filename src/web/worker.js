@@ -70,13 +70,10 @@ self.addEventListener('activate', (event) => {
     })());
 });
 
-// This build's store, opened once for all the page's requests: each open
-// is a round trip of its own to the browser process.
-let files = null;
-
+// One round trip to the browser process a file: matched in this build's
+// store by name, not opened first.
 async function keptFile(request, relative) {
-    files ??= caches.open(filesStore);
-    return (await (await files).match(address(relative))) ?? fetch(request);
+    return (await caches.match(address(relative), { cacheName: filesStore })) ?? fetch(request);
 }
 
 // The page's files from this build's store. Pictures are not answered here:
