@@ -292,7 +292,7 @@ async function offlineStartUps(browser, game, bare) {
 
 // The page's memory after a whole game to its end (seed 5: kindness, then
 // the farewell), on a second visit: the JavaScript heap after a collection,
-// and the array buffers outside it, the module's memory among them.
+// the array buffers outside it, and the module's memory.
 async function memoryAfterGame(browser, game) {
     const context = await visitedContext(browser, game);
     try {
@@ -452,8 +452,8 @@ async function main() {
             .join(', ')}, painted ${ms(os)} ms; bare page: bare.html done ${ms(median(offline.reference.map((x) => x['index.html'])))} ms, `
             + `drawn ${ms(median(offline.reference.map((x) => x.drawn)))} ms, painted ${ms(ob)} ms`);
         const kb = (bytes) => `${(bytes / 1024).toFixed(0)} KB`;
-        console.log(`Memory after a whole game: JavaScript heap ${kb(memory.heap)}, array buffers ${kb(memory.buffers)} `
-            + `(the module's memory ${kb(memory.module)} of them, the rest the page's)`);
+        console.log(`Memory after a whole game: JavaScript heap ${kb(memory.heap)}, the page's array buffers `
+            + `${kb(memory.buffers)}, the module's memory ${kb(memory.module)}`);
         console.log(`One frame, 90th percentile: page ${ms(percentile(frames, 0.9))} ms, reference ${ms(percentile(references.map((x) => x.all), 0.9))} ms; `
             + `the reference's fetch alone (to the whole body): median ${ms(rf)} ms, 14 of them ${ms(14 * rf)} ms`);
     } finally {
