@@ -5,12 +5,14 @@
 //     same page that waits 10 ms and draws a frame loaded beforehand, 14 times:
 //     on the loopback, and on a second visit over Chromium's Slow 3G, where the
 //     pictures come from the page's store (and the ratio of the two arrivals);
-//   - one frame's fetch, decode and draw in the arrival, against fetch +
+//   - one frame's read, decode and draw in the arrival, against fetch +
 //     createImageBitmap + drawImage of the same file;
 //   - from navigation to the first frame that shows the start picture,
 //     against a bare page that paints one canvas from an inline script,
 //     served the same way: on a first visit, and on a second visit with the
-//     network off (the bare page still on the loopback, as it has no store);
+//     network off, where the bare page comes from a minimal worker of its own;
+//   - the page's memory after a whole game: its JavaScript heap and the
+//     module's memory;
 //   - the page, its scripts and its module, gzip-compressed.
 //
 // In Firefox ESR and WebKitGTK, through the engine tests' drivers: the
@@ -101,6 +103,17 @@ function instrument() {
         else look();
     });
     look();
+    // The module's memory, as the page instantiates it.
+    for (const name of ['instantiate', 'instantiateStreaming']) {
+        const original = WebAssembly[name];
+        if (!original) continue;
+        WebAssembly[name] = async function (...args) {
+            const result = await original.apply(this, args);
+            const exports = (result.instance ?? result).exports;
+            window.__wasmMemory = Object.values(exports).find((x) => x instanceof WebAssembly.Memory);
+            return result;
+        };
+    }
     for (const name of ['putImageData', 'drawImage', 'fill']) {
         const draw = CanvasRenderingContext2D.prototype[name];
         CanvasRenderingContext2D.prototype[name] = function (...args) {
@@ -195,20 +208,23 @@ async function bareLoop(page) {
     return page.evaluate(() => window.__bare.painted - window.__bare.clicked);
 }
 
-// The frames of the last arrival: from the first read or fetch of each to its
-// drawing, less any timer waited between the two.
+// The frames of the last arrival but the first, each from the drawing of the
+// frame before it: its read and decoding, up to the pause that follows, and
+// its drawing after that pause. A read from the page's memory calls nothing
+// that could be timed on its own.
 async function frameLoads(page) {
     const log = await page.evaluate(() => window.__bench);
     const times = [];
-    let first = null;
+    let drawn = null;
+    let pause = null;
     for (const e of log) {
-        if (e.kind === 'fetch' && /(^|\/)cg\/\d+\.bmp$/.test(e.url)) {
-            first ??= e;
-        } else if (e.kind === 'draw' && first) {
-            const waited = log.filter((x) => x.kind === 'timer' && x.start >= first.at && x.at <= e.at)
-                .reduce((sum, x) => sum + (x.at - x.start), 0);
-            times.push(e.at - first.at - waited);
-            first = null;
+        if (e.kind === 'timer' && e.ms === 10 && drawn) {
+            pause = { read: e.start - drawn.at, end: e.at };
+            drawn = null;
+        } else if (e.kind === 'draw') {
+            if (pause) times.push(pause.read + e.at - pause.end);
+            pause = null;
+            drawn = e;
         }
     }
     return times;
@@ -306,9 +322,68 @@ async function visitedContext(browser, url) {
     const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
     const page = await context.newPage();
     await page.goto(url);
-    await page.waitForFunction(storeFilled, null, { polling: 100, timeout: 30_000 });
+    // Polled: waitForFunction would take an async predicate's promise for a true value.
+    await waitFor(page, storeFilled);
     await page.close();
     return context;
+}
+
+// A context whose bare page has been opened once, so that its own worker
+// controls it and keeps it.
+async function bareVisitedContext(browser, url) {
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { polling: 50, timeout: 30_000 });
+    await page.close();
+    return context;
+}
+
+// Start-up with no network: the page's second visit against the bare page's,
+// each from its own worker, in rounds of alternating order.
+async function offlineStartUps(browser, game, bare) {
+    const visited = await visitedContext(browser, game);
+    const bareVisited = await bareVisitedContext(browser, bare);
+    await visited.setOffline(true);
+    await bareVisited.setOffline(true);
+    const page = [];
+    const reference = [];
+    for (let i = 0; i < rounds; ++i) {
+        const order = i % 2 ? ['bare', 'game'] : ['game', 'bare'];
+        for (const which of order) {
+            if (which === 'game') page.push(await startUp(browser, game, visited));
+            else reference.push(await startUp(browser, bare, bareVisited));
+        }
+    }
+    await visited.close();
+    await bareVisited.close();
+    return { page, reference };
+}
+
+// The page's memory after a whole game to its end (seed 5: kindness, then
+// the farewell), on a second visit: the JavaScript heap after a collection,
+// the array buffers outside it, and the module's memory.
+async function memoryAfterGame(browser, game) {
+    const context = await visitedContext(browser, game);
+    try {
+        const page = await context.newPage();
+        await page.addInitScript(instrument);
+        await page.goto(game.replace(/seed=\d+/, 'seed=5'));
+        await page.waitForSelector('main#window[data-busy="false"]');
+        for (const id of ['start_b', 'sikaru_b', 'yasa_b', 're_b']) {
+            await page.locator(`#${id}`).click();
+            if (id !== 're_b') await page.waitForSelector('main#window[data-busy="false"]');
+        }
+        await page.locator('dialog#message form > button').click();
+        await page.waitForSelector('#ended');
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('HeapProfiler.collectGarbage');
+        const { usedSize, backingStorageSize } = await cdp.send('Runtime.getHeapUsage');
+        const module = await page.evaluate(() => window.__wasmMemory?.buffer.byteLength ?? 0);
+        return { heap: usedSize, buffers: backingStorageSize, module };
+    } finally {
+        await context.close();
+    }
 }
 
 function sizes() {
@@ -369,18 +444,10 @@ async function chromiumFigures() {
         const unstoredArrival = await arrival(playwrightPage(unstored));
         await bare.close();
 
-        // A second visit with no network, against the bare page on the loopback.
-        await visited.setOffline(true);
-        const offlineStarts = [];
-        const onlineBareStarts = [];
-        for (let i = 0; i < rounds; ++i) {
-            const order = i % 2 ? ['bare', 'game'] : ['game', 'bare'];
-            for (const which of order) {
-                if (which === 'game') offlineStarts.push(await startUp(browser, game, visited));
-                else onlineBareStarts.push(await startUp(browser, `${server.base}bare.html`));
-            }
-        }
+        // A second visit with no network, against the bare page opened the same way.
         await visited.close();
+        const offline = await offlineStartUps(browser, game, `${server.base}bare.html?worker`);
+        const memory = await memoryAfterGame(browser, game);
 
         const starts = [];
         const bareStarts = [];
@@ -405,8 +472,8 @@ async function chromiumFigures() {
         console.log(row(['---', '---:', '---:', '---:', '---:']));
         console.log(row(['arrival: click to しかる painted; ref.: bare loop of 14 × (10 ms, draw)', `${ms(a)} ms`,
             `${ms(b)} ms`, (a / b).toFixed(3), '≤ 1.05']));
-        console.log(row([`one frame: fetch, decode, draw (${frames.length} frames); ref.: fetch + createImageBitmap + drawImage`,
-            `${ms(f)} ms`, `${ms(r)} ms`, (f / r).toFixed(3), '≤ 1.0']));
+        console.log(row([`one frame: read, decode, draw (${frames.length} frames); ref.: fetch + createImageBitmap + drawImage`,
+            `${ms(f)} ms`, `${ms(r)} ms`, (f / r).toFixed(3), '≤ 0.5']));
         const sa = median(slowArrivals);
         const sb = median(slowBares);
         console.log(row(['arrival, second visit on Slow 3G; ref.: bare loop in the same page', `${ms(sa)} ms`,
@@ -417,10 +484,10 @@ async function chromiumFigures() {
             `${ms(unstoredArrival)} ms`, `${ms(sa)} ms`, (unstoredArrival / sa).toFixed(1), '']));
         console.log(row(['navigation to the first frame showing the start picture; ref.: bare page with one canvas', `${ms(s)} ms`,
             `${ms(t)} ms`, (s / t).toFixed(3), '≤ 1.2']));
-        const os = median(offlineStarts.map((x) => x.painted));
-        const ob = median(onlineBareStarts.map((x) => x.painted));
-        console.log(row(['the same, second visit with no network; ref.: bare page on the loopback', `${ms(os)} ms`,
-            `${ms(ob)} ms`, (os / ob).toFixed(3), '≤ 1.3']));
+        const os = median(offline.page.map((x) => x.painted));
+        const ob = median(offline.reference.map((x) => x.painted));
+        console.log(row(['the same, second visit with no network; ref.: bare page from a minimal worker of its own, offline',
+            `${ms(os)} ms`, `${ms(ob)} ms`, (os / ob).toFixed(3), '≤ 1.1']));
         const list = sizes();
         const total = list.reduce((n, x) => n + x.gzip, 0);
         console.log(row([`page, scripts and module, gzip -9 (${list.map((x) => `${x.file} ${(x.gzip / 1024).toFixed(1)}`)
@@ -431,6 +498,14 @@ async function chromiumFigures() {
         console.log(`Start-up of the page, medians from navigation: ${parts.map(([k, v]) => `${k} done ${ms(v)} ms`)
             .join(', ')}, painted ${ms(s)} ms; bare page: index.html done ${ms(median(bareStarts.map((x) => x['index.html'])))} ms, `
             + `drawn ${ms(median(bareStarts.map((x) => x.drawn)))} ms, painted ${ms(t)} ms`);
+        const offlineParts = Object.keys(offline.page[0]).filter((k) => k !== 'painted')
+            .map((k) => [k, median(offline.page.map((x) => x[k] ?? NaN))]).sort((x, y) => x[1] - y[1]);
+        console.log(`Start-up with no network, medians from navigation: ${offlineParts.map(([k, v]) => `${k} done ${ms(v)} ms`)
+            .join(', ')}, painted ${ms(os)} ms; bare page: bare.html done ${ms(median(offline.reference.map((x) => x['index.html'])))} ms, `
+            + `drawn ${ms(median(offline.reference.map((x) => x.drawn)))} ms, painted ${ms(ob)} ms`);
+        const kb = (bytes) => `${(bytes / 1024).toFixed(0)} KB`;
+        console.log(`Memory after a whole game: JavaScript heap ${kb(memory.heap)}, the page's array buffers `
+            + `${kb(memory.buffers)}, the module's memory ${kb(memory.module)}`);
         console.log(`One frame, 90th percentile: page ${ms(percentile(frames, 0.9))} ms, reference ${ms(percentile(references.map((x) => x.all), 0.9))} ms; `
             + `the reference's fetch alone (to the whole body): median ${ms(rf)} ms, 14 of them ${ms(14 * rf)} ms`);
     } finally {

@@ -44,31 +44,30 @@ mergeInto(LibraryManager.library, {
         page.window.announce(UTF8ToString(text));
     },
 
-    panyura_picture_address__deps: ['$pageText'],
-    panyura_picture_address: function (name) {
-        return pageText(page.pictures.pictureAddress(UTF8ToString(name)));
-    },
     panyura_readable_address__deps: ['$pageText'],
-    panyura_readable_address: function (address) {
-        return pageText(page.pictures.readableAddress(UTF8ToString(address)));
+    panyura_readable_address: function (name) {
+        return pageText(page.pictures.readableAddress(UTF8ToString(name)));
     },
-    panyura_open_file__deps: ['$pageAnswer'],
-    panyura_open_file: function (address) {
+    panyura_open_picture__deps: ['$pageAnswer'],
+    panyura_open_picture: function (name, head, capacity) {
         return Asyncify.handleSleep(function (wakeUp) {
-            pageAnswer(page.pictures.openFile(UTF8ToString(address)), wakeUp);
+            pageAnswer(page.pictures.open(UTF8ToString(name), capacity), function (length) {
+                if (length > 0) page.pictures.copy(HEAPU8.subarray(head, head + length));
+                wakeUp(length);
+            });
         });
     },
-    panyura_read_file__deps: ['$pageAnswer'],
-    panyura_read_file: function (bytes) {
+    panyura_read_picture__deps: ['$pageAnswer'],
+    panyura_read_picture: function (into, capacity) {
         return Asyncify.handleSleep(function (wakeUp) {
-            pageAnswer(page.pictures.readFile(bytes), wakeUp);
+            pageAnswer(page.pictures.read(capacity), function (length) {
+                if (length >= 0) page.pictures.take(HEAPU8.subarray(into, into + length));
+                wakeUp(length);
+            });
         });
     },
-    panyura_copy_file: function (into, bytes) {
-        page.pictures.copyFile(HEAPU8.subarray(into, into + bytes));
-    },
-    panyura_close_file: function () {
-        page.pictures.closeFile();
+    panyura_close_picture: function (refused) {
+        page.pictures.giveUp(refused !== 0);
     },
 
     panyura_beep: function () {

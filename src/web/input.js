@@ -18,6 +18,7 @@ page.input = (() => {
         if (waiting) {
             const resolve = waiting;
             waiting = null;
+            page.checks.setIdle(false);
             resolve(input);
         } else if (type === codes.input.pointerMove && queue.length && queue.at(-1)[0] === type) {
             queue[queue.length - 1] = input;  // only the last position of a drag matters
@@ -30,6 +31,7 @@ page.input = (() => {
     const next = () => {
         if (queue.length) return Promise.resolve(queue.shift());
         view.main.setAttribute('data-busy', 'false');
+        page.checks.setIdle(true);
         return new Promise((resolve) => { waiting = resolve; });
     };
 

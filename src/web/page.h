@@ -30,25 +30,25 @@ void panyura_paint_buttons(const std::int32_t* looks, int count, int focused, in
 // Tells a screen reader, politely, what the picture now shows.
 void panyura_announce(const char* text) noexcept;
 
-// Return texts in the module's memory (0 when there is no room), which the
-// caller frees: the absolute address of a picture file, relative to the
-// page; and an address as a person reads it, its path decoded, so that a
-// folder named in Japanese reads as Japanese.
-char* panyura_picture_address(const char* pictureName) noexcept;
-char* panyura_readable_address(const char* address) noexcept;
+// Returns the address of a picture file as a person reads it, its path
+// decoded so that a folder named in Japanese reads as Japanese: a text in
+// the module's memory, which the caller frees (0 when there is no room).
+char* panyura_readable_address(const char* pictureName) noexcept;
 
-// A file fetched fresh from the server, its body read only as far as asked:
-// the rest of it is never downloaded. One file is open at a time.
-// Opens the file, waiting for the server's answer; returns 0 on any failure.
-int panyura_open_file(const char* address) noexcept;
-// Reads the body until `bytes` of it are at hand or it ends; returns how many
-// are at hand, at most `bytes`, or -1 when the body fails. Byte counts cross
+// A showing's read of a picture file, from the page's memory or store, or
+// fresh from the server, whose body is read only as far as asked: the rest
+// of it is never downloaded. One file is open at a time. Byte counts cross
 // as doubles, which hold every size a file can have here.
-double panyura_read_file(double bytes) noexcept;
-// Copies the first `bytes` at hand (at most what the read gave).
-void panyura_copy_file(std::uint8_t* into, double bytes) noexcept;
-// Stops reading the body, which is not downloaded further.
-void panyura_close_file() noexcept;
+// Opens the file and copies its first bytes into `head`, as many as
+// `capacity` and the file have: returns how many, or -1 on any failure.
+double panyura_open_picture(const char* pictureName, std::uint8_t* head, double capacity) noexcept;
+// Reads on until `capacity` bytes of the file are at hand or it ends, copies
+// them into `into` and ends the read: returns how many, or -1 when the body
+// fails.
+double panyura_read_picture(std::uint8_t* into, double capacity) noexcept;
+// Ends a read that the module gives up; `refused` when the reader refused
+// the picture, so that a stored copy of it is fetched afresh.
+void panyura_close_picture(int refused) noexcept;
 
 void panyura_beep() noexcept;
 void panyura_pause(int milliseconds) noexcept;

@@ -82,45 +82,46 @@ void WebWindow::setPicture(const pictures::Picture& picture, std::wstring_view n
     pictureChanged_ = true;
 }
 
-// Reads only as much of the body as the picture's headers can use, and
+// Runs `decide`, a step of the reader's: when it refuses the picture, the
+// page is told, and memory that cannot be had reads as an invalid bitmap, as
+// where the system cannot make the bitmap and gives no error code.
+template <typename Step>
+auto readerDecides(Step decide)
+{
+    try {
+        return decide();
+    } catch (const pictures::PictureError&) {
+        panyura_close_picture(1);
+        throw;
+    } catch (const std::exception&) {
+        panyura_close_picture(1);
+        throw pictures::PictureError(std::wstring(pictures::error_text::invalidBitmap));
+    }
+}
+
+// Reads only as much of the file as the picture's headers can use, and
 // refuses a picture the page cannot draw before making room for it.
 void WebWindow::showPicture(std::wstring_view pictureName)
 {
-    const std::string address = page::takeText(panyura_picture_address(text::utf8(pictureName).c_str()));
+    const std::string name = text::utf8(pictureName);
     const auto cannotOpen = [&] {
-        panyura_close_file();
-        const std::string readable = page::takeText(panyura_readable_address(address.c_str()));
-        return pictures::PictureError(pictures::error_text::cannotOpen(text::fromUtf8(readable)));
+        const std::string address = page::takeText(panyura_readable_address(name.c_str()));
+        return pictures::PictureError(pictures::error_text::cannotOpen(text::fromUtf8(address)));
     };
-    const auto invalid = [] {
-        panyura_close_file();
-        return pictures::PictureError(std::wstring(pictures::error_text::invalidBitmap));
-    };
-    if (!panyura_open_file(address.c_str())) throw cannotOpen();
-    try {
-        const auto headLength = static_cast<std::int64_t>(
-            panyura_read_file(static_cast<double>(pictures::bitmapHeadBytes)));
-        if (headLength < 0) throw cannotOpen();
-        std::uint8_t head[pictures::bitmapHeadBytes];
-        panyura_copy_file(head, static_cast<double>(headLength));
+    std::uint8_t head[pictures::bitmapHeadBytes];
+    const auto headLength = static_cast<std::int64_t>(panyura_open_picture(name.c_str(), head, sizeof head));
+    if (headLength < 0) throw cannotOpen();
+    std::vector<std::uint8_t> file = readerDecides([&] {
         const std::span<const std::uint8_t> headBytes(head, static_cast<std::size_t>(headLength));
         const pictures::BitmapSize size = pictures::bitmapSize(headBytes);
-        if (!drawable(size.width, size.height)) throw invalid();
-        const auto length = static_cast<std::int64_t>(
-            panyura_read_file(static_cast<double>(pictures::bitmapBytesUsed(headBytes))));
-        if (length < 0) throw cannotOpen();
-        std::vector<std::uint8_t> file = pictures::bitmapFileBuffer(static_cast<std::uint64_t>(length));
-        panyura_copy_file(file.data(), static_cast<double>(file.size()));
-        panyura_close_file();
-        setPicture(pictures::readBitmap(file), pictureName);
-    } catch (const pictures::PictureError&) {
-        panyura_close_file();
-        throw;
-    } catch (const std::exception&) {
-        // Memory that cannot be had, as where the system cannot make the
-        // bitmap and gives no error code.
-        throw invalid();
-    }
+        if (!drawable(size.width, size.height))
+            throw pictures::PictureError(std::wstring(pictures::error_text::invalidBitmap));
+        return pictures::bitmapFileBuffer(pictures::bitmapBytesUsed(headBytes));
+    });
+    const auto length = static_cast<std::int64_t>(panyura_read_picture(file.data(), static_cast<double>(file.size())));
+    if (length < 0) throw cannotOpen();
+    file.resize(static_cast<std::size_t>(length));
+    readerDecides([&] { setPicture(pictures::readBitmap(file), pictureName); });
 }
 
 // The pixels the Windows program draws, from their mask: the same on every

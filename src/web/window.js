@@ -3,8 +3,9 @@
 // over in the order it came, as a Windows message queue would.
 //
 // Each file adds one concern to `page`: the window and its painting (here),
-// the input queue and the focus (input.js), the picture files and their
-// store (pictures.js), sound (sound.js), the boxes and the end (boxes.js).
+// the input queue and the focus (input.js), the picture files (pictures.js),
+// their store (store.js) and the checks behind their showings (checks.js),
+// sound (sound.js), the boxes and the end (boxes.js).
 // The module reaches them through its imports (imports.js); the numbers that
 // cross are the module's own `codes`, written in front of these files from
 // page_codes.h.
@@ -29,6 +30,7 @@ page.window = (() => {
         view.buttons = ids.split(' ').map((id) => document.getElementById(id));
         page.input.takeOver();
         registerWorker();
+        page.store.load();
     };
 
     // The worker that makes the picture store and keeps the page's files, once

@@ -26,27 +26,39 @@ function isPicture(response) {
     return response.status === 200 && !/^\s*text\/html/i.test(response.headers.get('Content-Type') ?? '');
 }
 
-// The page and its files must all be had, or this build is not installed.
-// `no-cache` lets the browser's HTTP cache answer with what it already
-// holds, once the server has said it is current. A picture that cannot be
-// had now is fetched when it is shown.
-async function fill() {
-    const files = await caches.open(filesStore);
-    await files.addAll(kept.map((relative) => new Request(address(relative), { cache: 'no-cache' })));
+// The pictures that the store lacks, each fetched whole; what cannot be had
+// now is fetched when it is shown.
+async function fillPictures() {
     const store = await caches.open(pictureStore);
     await Promise.all(pictures.map(async (relative) => {
         if (await store.match(address(relative))) return;
         try {
             const response = await fetch(address(relative), { cache: 'no-cache' });
+            // The store takes the body only when it is read to its end.
             if (isPicture(response)) await store.put(address(relative), response);
         } catch {
-            // no network for this one
+            // no network for this one, or a body cut short
         }
     }));
 }
 
+// The page and its files must all be had, or this build is not installed.
+// `no-cache` lets the browser's HTTP cache answer with what it already
+// holds, once the server has said it is current.
+async function fill() {
+    const files = await caches.open(filesStore);
+    await files.addAll(kept.map((relative) => new Request(address(relative), { cache: 'no-cache' })));
+    await fillPictures();
+}
+
 self.addEventListener('install', (event) => {
     event.waitUntil(fill().then(() => self.skipWaiting()));
+});
+
+// The page asks when it finds the picture store gone (a user or a script
+// may delete it): made and filled again, a page opened once plays offline.
+self.addEventListener('message', (event) => {
+    if (event.data === 'fill pictures') event.waitUntil(fillPictures());
 });
 
 self.addEventListener('activate', (event) => {
@@ -58,9 +70,10 @@ self.addEventListener('activate', (event) => {
     })());
 });
 
+// One round trip to the browser process a file: matched in this build's
+// store by name, not opened first.
 async function keptFile(request, relative) {
-    const files = await caches.open(filesStore);
-    return (await files.match(address(relative))) ?? fetch(request);
+    return (await caches.match(address(relative), { cacheName: filesStore })) ?? fetch(request);
 }
 
 // The page's files from this build's store. Pictures are not answered here:

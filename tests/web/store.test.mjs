@@ -123,35 +123,41 @@ for (const under of ['/', '/あそび場/ぱにゅら 1.0/']) {
         await withServer(testInfo, { under }, async (server) => {
             await openGame(page, { seed: 5, base: server.base });
             await expectStoreFilled(page);
-            await server.close();
-            await context.setOffline(true);
-
-            // Seed 5: kindness, then once more is the farewell.
-            await arrive(page);
-            await expectState(page, 'Arrived');
-            await expectPicture(page, '14');
-            for (const [id, state] of [['sikaru_b', 'Scolded'], ['yasa_b', 'Answered']]) {
-                await click(page, id);
-                await idle(page);
-                await expectState(page, state);
-            }
-            const shown = await canvasPixels(page);
-            expect(['warau', 'warau2'].filter((name) => readerPixels(pictureFile(name)).rgb.every((v, i) =>
-                shown.rgba[(i / 3 | 0) * 4 + i % 3] === v)), 'a kindness picture').toHaveLength(1);
-            await click(page, 're_b');
-            await expectBox(page, 'message', 'またアソボ♪');
-            await dismissBox(page, 'message');
-            await expect(mainWindow(page)).toHaveCount(0);
-
-            await page.reload();
-            await idle(page);
-            await expectState(page, 'Waiting');
-            await arrive(page);
-            await expectState(page, 'Arrived');
-            await expectPicture(page, '14', 'frame 14 after a reload with no network');
-            await snap(page, testInfo, 'offline-reload');
+            await offlineGame(page, context, server, testInfo);
         });
     });
+}
+
+// With the server gone and no network: a whole game of seed 5, then a
+// reload and an arrival.
+async function offlineGame(page, context, server, testInfo) {
+    await server.close();
+    await context.setOffline(true);
+
+    // Seed 5: kindness, then once more is the farewell.
+    await arrive(page);
+    await expectState(page, 'Arrived');
+    await expectPicture(page, '14');
+    for (const [id, state] of [['sikaru_b', 'Scolded'], ['yasa_b', 'Answered']]) {
+        await click(page, id);
+        await idle(page);
+        await expectState(page, state);
+    }
+    const shown = await canvasPixels(page);
+    expect(['warau', 'warau2'].filter((name) => readerPixels(pictureFile(name)).rgb.every((v, i) =>
+        shown.rgba[(i / 3 | 0) * 4 + i % 3] === v)), 'a kindness picture').toHaveLength(1);
+    await click(page, 're_b');
+    await expectBox(page, 'message', 'またアソボ♪');
+    await dismissBox(page, 'message');
+    await expect(mainWindow(page)).toHaveCount(0);
+
+    await page.reload();
+    await idle(page);
+    await expectState(page, 'Waiting');
+    await arrive(page);
+    await expectState(page, 'Arrived');
+    await expectPicture(page, '14', 'frame 14 after a reload with no network');
+    await snap(page, testInfo, 'offline-reload');
 }
 
 test('a picture changed on the server shows by its second showing after the change, unchanged ones cost no bytes', async ({ page }, testInfo) => {
@@ -238,6 +244,106 @@ test('a bad file in the store gives the reader\'s text', async ({ page }, testIn
     });
 });
 
+test('a stored file that the reader refuses is fetched again without validators, and shows at the next visit', async ({ page }, testInfo) => {
+    await withServer(testInfo, {}, async (server) => {
+        await openGame(page, { seed: 1, base: server.base });
+        await expectStoreFilled(page);
+        await page.evaluate(async ([address, store]) => {
+            await (await caches.open(store)).put(address, new Response('BM', { headers: { 'Content-Type': 'image/bmp',
+                ETag: '"broken"' } }));
+        }, [`${server.base}cg/2.bmp`, pictureStore]);
+        server.answers.length = 0;
+        await click(page, 'start_b');
+        await expectBox(page, 'error', 'ｽﾄﾘｰﾑからの読み込みｴﾗｰ.');
+        await dismissBox(page, 'error');
+        await idle(page);
+        await expect.poll(() => server.answers.filter((a) => a.name === '2').map((a) => `${a.status} ${a.revalidation}`))
+            .toEqual(['200 false']);
+        await visit(page, server.base);
+        await arrive(page);
+        await expectPicture(page, '14');
+    });
+});
+
+// The first download of 14.bmp goes wrong after the server has sent its
+// headers, with its real ETag and length; nothing of it may be kept.
+const brokenDownloads = [
+    { what: 'cut after the picture\'s head', sent: 400 },
+    { what: 'cut in the middle of its pixels', sent: 12000 },
+    { what: 'stalled after the picture\'s head', sent: 400, stall: true },
+];
+for (const { what, sent, stall } of brokenDownloads) {
+    test(`a download ${what} gives the open error and is not kept: the next showing shows the picture`, async ({ page }, testInfo) => {
+        test.setTimeout(90_000);
+        // Until the page's own download has gone wrong, the worker gets no
+        // 14.bmp: its fill after each visit would otherwise race the showing.
+        let broken = false;
+        const answer = (request, response, pathname) => {
+            if (!broken || pathname !== '/cg/14.bmp') return false;
+            if (/worker\.js$/.test(request.headers.referer ?? '')) {
+                response.writeHead(503, { 'Content-Type': 'text/plain' }).end('busy\n');
+                return true;
+            }
+            broken = false;
+            const bytes = readFileSync(pictureFile('14'));
+            response.writeHead(200, { 'Content-Type': 'image/bmp', 'Content-Length': String(bytes.length), ETag: '"whole-14"' });
+            response.write(bytes.subarray(0, sent), () => { if (!stall) setTimeout(() => request.socket.destroy(), 50); });
+            return true;
+        };
+        await withServer(testInfo, { answer }, async (server) => {
+            await openGame(page, { seed: 1, base: server.base });
+            await expectStoreFilled(page);
+            broken = true;
+            await page.evaluate(async ([address, store]) => (await caches.open(store)).delete(address),
+                [`${server.base}cg/14.bmp`, pictureStore]);
+            await visit(page, server.base);
+            await click(page, 'start_b');
+            await expect(page.locator('dialog#error')).toHaveJSProperty('open', true, { timeout: 35_000 });
+            await expectBox(page, 'error', openFailure(`${server.base}cg/14.bmp`));
+            await dismissBox(page, 'error');
+            await idle(page);
+            // The worker may have fetched the file again since, whole.
+            const kept = await page.evaluate(async ([address, store]) => {
+                const response = await (await caches.open(store)).match(address);
+                return response && { etag: response.headers.get('ETag'), length: (await response.arrayBuffer()).byteLength };
+            }, [`${server.base}cg/14.bmp`, pictureStore]);
+            if (kept) {
+                expect(kept.etag, 'the broken download\'s validator').not.toBe('"whole-14"');
+                expect(kept.length, 'what the store holds of 14.bmp').toBe(readFileSync(pictureFile('14')).length);
+            }
+
+            await visit(page, server.base);
+            await arrive(page);
+            await expectPicture(page, '14', 'frame 14 at the next showing');
+        });
+    });
+}
+
+// The store gone (deleted from the browser's tools, an extension or a
+// script): the next visit makes it again, and a game plays offline after it.
+for (const when of ['between two visits', 'during the arrival']) {
+    test(`the picture store deleted ${when} is made again: a whole game offline after the next visit`, async ({ page, context }, testInfo) => {
+        await withServer(testInfo, {}, async (server) => {
+            await openGame(page, { seed: 1, base: server.base });
+            await expectStoreFilled(page);
+            const remove = () => page.evaluate((store) => caches.delete(store), pictureStore);
+            if (when === 'during the arrival') {
+                await click(page, 'start_b');
+                await remove();
+                await idle(page);
+                await expectPicture(page, '14');
+            } else {
+                await remove();
+            }
+            await visit(page, server.base);
+            await expectStoreFilled(page);
+            await page.goto(`${server.base}index.html?seed=5`);
+            await idle(page);
+            await offlineGame(page, context, server, testInfo);
+        });
+    });
+}
+
 test('a new build is picked up on the next visit, and the old store removed', async ({ page }, testInfo) => {
     const worker = readFileSync(path.join(webDir, 'worker.js'), 'utf8');
     // The build's version, in the minified worker as its store's name.
@@ -315,5 +421,53 @@ test('on Slow 3G, a second visit arrives within 1.5 × its time on the loopback'
             `Slow 3G ${times.slow.map(Math.round)} ms` });
         expect(median(times.slow), `Slow 3G ${times.slow} ms against loopback ${times.fast} ms`)
             .toBeLessThanOrEqual(1.5 * median(times.fast));
+    });
+});
+
+// From the press on ムニョロを呼ぶよ to しかる shown, against a loop of 14 ×
+// (10 ms, draw) in the same page and one fetch of a picture.
+async function bareLoopTime(page) {
+    return page.evaluate(async () => {
+        const canvas = document.createElement('canvas');
+        const context = canvas.getContext('2d');
+        const start = performance.now();
+        for (let n = 0; n < 14; ++n) {
+            await new Promise((resolve) => setTimeout(resolve, 10));
+            context.fillRect(0, 0, 1, 1);
+        }
+        return performance.now() - start;
+    });
+}
+
+test('with a slow host, the checks never hold up a picture missing from the store', async ({ page, context }, testInfo) => {
+    test.setTimeout(90_000);
+    // Every check is answered after 3 s; a plain request at once.
+    const answer = (request, response) => {
+        if (request.headers['if-none-match'] === undefined && request.headers['if-modified-since'] === undefined) return false;
+        setTimeout(() => response.writeHead(304).end(), 3000);
+        return true;
+    };
+    await withServer(testInfo, { answer }, async (server) => {
+        await openGame(page, { seed: 1, base: server.base });
+        await expectStoreFilled(page);
+        // The checks of a whole arrival on their way in this page, and 14.bmp
+        // gone from the store before another page of the same host opens.
+        await visit(page, server.base);
+        await arrive(page);
+        await page.evaluate(async ([address, store]) => (await caches.open(store)).delete(address),
+            [`${server.base}cg/14.bmp`, pictureStore]);
+        const other = await context.newPage();
+        await visit(other, server.base);
+        const arrival = await arrivalTime(other);
+        const loop = await bareLoopTime(other);
+        const get = await other.evaluate(async (address) => {
+            const start = performance.now();
+            await (await fetch(address, { cache: 'no-store' })).arrayBuffer();
+            return performance.now() - start;
+        }, `${server.base}cg/14.bmp`);
+        testInfo.annotations.push({ type: 'arrival', description: `${Math.round(arrival)} ms; bare loop ${Math.round(loop)} ms, ` +
+            `one GET ${Math.round(get)} ms` });
+        expect(arrival, `bare loop ${loop} ms, one GET ${get} ms`).toBeLessThanOrEqual(loop + get + 100);
+        await expectPicture(other, '14');
     });
 });
