@@ -1,4 +1,4 @@
-// The window's one input queue, and the keyboard focus. Input that comes
+// The window's one input queue. Input that comes
 // while a handler runs waits here, in the order it came, until the module
 // asks for it.
 page.input = (() => {
@@ -136,30 +136,10 @@ page.input = (() => {
         case 'blur':
             if (boxes.open()) return;
             if (e.target === window) post(e.type === 'focus' ? codes.input.activate : codes.input.deactivate);
-            else if (e.type === 'focus') focusMoved(e.target);
-            else if (!e.relatedTarget) setTimeout(focusLost);
+            else if (e.type === 'focus') page.focus.moved(e.target);
+            else if (!e.relatedTarget) setTimeout(page.focus.lost);
             break;
         }
-    };
-
-    // The focus the window last placed: a button's tab index, or -1 for the window itself.
-    let placed = -1;
-
-    // The browser moved the DOM focus by itself (a key it handled, a screen
-    // reader): the game's focus follows, to a button or to the window.
-    const focusMoved = (target) => {
-        const button = view.buttons.indexOf(target);
-        if (button >= 0 ? button === placed : target !== view.main || placed < 0) return;
-        post(codes.input.focusMoved, { button });
-    };
-
-    // The DOM focus went to no element while the page kept it (a press on the
-    // page around the window): as the window's own when no button has it.
-    const focusLost = () => {
-        const lost = document.activeElement === document.body || document.activeElement === null;
-        if (view.ended || page.boxes.open() || !lost || !document.hasFocus()) return;
-        if (placed >= 0) post(codes.input.focusMoved, { button: -1 });
-        else view.main.focus({ preventScroll: true });
     };
 
     // From now on the page's first script hands every event here.
@@ -168,15 +148,6 @@ page.input = (() => {
         window.panyuraInput = handleEvent;
         early.forEach(handleEvent);
         early.length = 0;
-    };
-
-    // The game's focus is the DOM focus: the focused button (a tab index) or,
-    // with none, the window itself. A box keeps the focus while it is up.
-    const placeFocus = (focused) => {
-        placed = focused;
-        if (page.boxes.open() || view.ended) return;
-        if (focused >= 0) view.buttons[focused].focus({ preventScroll: true });
-        else if (document.activeElement !== view.main) view.main.focus({ preventScroll: true });
     };
 
     // Whether a close of the window waits in the queue.
@@ -199,5 +170,5 @@ page.input = (() => {
         }
     };
 
-    return { next, takeOver, placeFocus, closeWaits, giveWaitingTo };
+    return { post, next, takeOver, closeWaits, giveWaitingTo };
 })();

@@ -68,7 +68,7 @@ page.window = (() => {
             b.classList.toggle('focus-rect', active && i === focused);
         });
         view.main.setAttribute('data-active', active ? 'true' : 'false');
-        page.input.placeFocus(focused);
+        page.focus.place(focused);
     };
 
     // What the picture now shows, told once the handler has run. The same
