@@ -4,19 +4,8 @@
 import { test, expect } from '@playwright/test';
 import {
     click, dismissBox, expectBox, expectCanvasEquals, expectPicture, expectStamped, expectState, frames, idle, mainWindow,
-    openGame, pictureFile, readerPixels, snap, startPicturePixels, toneCount, tones,
+    openGame, pictureFile, readerPixels, seededGame, snap, startPicturePixels, toneCount, tones,
 } from './panyura.mjs';
-
-// Seed 80 as the rules play it, answering kindly, then doing nothing, then
-// kindly: three rounds, a scold message in the first, the farewell at the end.
-const seededGame = {
-    seed: 80,
-    rounds: [
-        { reaction: 'naku3', message: 'ムニョロのほっぺに涙がボロボロこぼれた', answer: 'yasa_b', picture: 'warau' },
-        { reaction: 'naku', message: null, answer: 'yameru_b', picture: '1' },
-        { reaction: 'komaru', message: null, answer: 'yasa_b', picture: 'warau2', farewell: true },
-    ],
-};
 
 test('a whole seeded game to the farewell: states, pictures, messages, beeps and the end', async ({ page }, testInfo) => {
     await openGame(page, { seed: seededGame.seed });

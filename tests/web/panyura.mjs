@@ -379,3 +379,14 @@ export async function expectStoreFilled(page) {
         return keys.filter((r) => /\/cg\/\w+\.bmp$/.test(r.url)).length;
     }, pictureStore), { message: 'the store holds the 21 pictures', timeout: 20_000 }).toBe(21);
 }
+
+// Seed 80 as the rules play it, answering kindly, then doing nothing, then
+// kindly: three rounds, a scold message in the first, the farewell at the end.
+export const seededGame = {
+    seed: 80,
+    rounds: [
+        { reaction: 'naku3', message: 'ムニョロのほっぺに涙がボロボロこぼれた', answer: 'yasa_b', picture: 'warau' },
+        { reaction: 'naku', message: null, answer: 'yameru_b', picture: '1' },
+        { reaction: 'komaru', message: null, answer: 'yasa_b', picture: 'warau2', farewell: true },
+    ],
+};

@@ -5,7 +5,9 @@
 // scenario in the same run, through `sameAsChromium(mine, chromium)`, which
 // gives the problem found or null. A result's `note` is printed with it.
 import { rmSync, writeFileSync } from 'node:fs';
-import { differences, frames, pictureFile, readerPixels, stampedPixels, startPicturePixels } from '../panyura.mjs';
+import {
+    differences, frames, pictureFile, readerPixels, seededGame, stampedPixels, startPicturePixels,
+} from '../panyura.mjs';
 import { check, expectCanvas, poll } from './game.mjs';
 
 const openFailure = (url) => `ﾌｧｲﾙ ${url} は開けません.`;
@@ -13,17 +15,6 @@ const notABitmap = 'ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です.';
 
 const reader = (name) => readerPixels(pictureFile(name));
 const stamped = (name) => stampedPixels(reader(name));
-
-// Seed 80 as the rules play it, answering kindly, then doing nothing, then
-// kindly: three rounds, a scold message in the first, the farewell at the end.
-const seededGame = {
-    seed: 80,
-    rounds: [
-        { reaction: 'naku3', message: 'ムニョロのほっぺに涙がボロボロこぼれた', answer: 'yasa_b', picture: 'warau' },
-        { reaction: 'naku', message: null, answer: 'yameru_b', picture: '1' },
-        { reaction: 'komaru', message: null, answer: 'yasa_b', picture: 'warau2', farewell: true },
-    ],
-};
 
 // The window fits the viewport, upright, and every control shown lies inside it.
 function expectInside(geometry, step) {
