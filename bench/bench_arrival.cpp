@@ -7,7 +7,9 @@
 // under timeBeginPeriod(1). Rounds of the two are interleaved.
 //
 // Also: the time of one frame's load and repaint alone, and the longest gap
-// between two frames, so a pause stretched to a timer tick (15.6 ms) shows.
+// between two frames, so a pause stretched to a timer tick (15.6 ms) shows;
+// a frame file's system calls read in one call or as the window reads them;
+// and the steps at the end of a run that the bare loop does not have.
 #include "application.h"
 #include "bench_win32.h"
 #include "form.h"
@@ -16,8 +18,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -210,6 +214,50 @@ int main()
         pump();
     }
 
+    // A frame file's system calls alone, the window's way (open, one read into
+    // a buffer kept, close) against asking its size first and reading the head
+    // and then the rest, each into fresh memory; rounds interleaved.
+    std::vector<double> tOneRead, tSizedReads;
+    std::vector<std::uint8_t> kept(64 * 1024);
+    for (int round = 0; round < 20; ++round)
+        for (int n = 1; n <= frameCount; ++n) {
+            const std::wstring path = folder + std::to_wstring(n) + L".bmp";
+            DWORD got = 0;
+            double start = nowMs();
+            {
+                const win32::KernelHandle file(
+                    CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                ReadFile(file.get(), kept.data(), DWORD(kept.size()), &got, nullptr);
+            }
+            tOneRead.push_back(nowMs() - start);
+            start = nowMs();
+            {
+                const win32::KernelHandle file(
+                    CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                LARGE_INTEGER size{};
+                GetFileSizeEx(file.get(), &size);
+                std::vector<std::uint8_t> head(150), rest(std::size_t(size.QuadPart) - head.size());
+                ReadFile(file.get(), head.data(), DWORD(head.size()), &got, nullptr);
+                ReadFile(file.get(), rest.data(), DWORD(rest.size()), &got, nullptr);
+            }
+            tSizedReads.push_back(nowMs() - start);
+        }
+
+    // Two steps at the end of a run that the bare loop does not have: the fine
+    // timer period that the first pause began, ended; and the picture's
+    // name-change event after the handler.
+    std::vector<double> tPeriod, tNotify;
+    for (int round = 0; round < 40; ++round) {
+        double start = nowMs();
+        {
+            const win32::FineTimerPeriod fine;
+        }
+        tPeriod.push_back(nowMs() - start);
+        start = nowMs();
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, form.handle(), OBJID_CLIENT, 1);
+        tNotify.push_back(nowMs() - start);
+    }
+
     unwatch(1);
     unwatch(0);
 
@@ -226,6 +274,11 @@ int main()
     std::printf("%-46s %10.3f\n", "  of which: DIB section made and released", median(tSection));
     std::printf("%-46s %10.3f\n", "one frame alone: repaint now", median(tRepaint));
     std::printf("%-46s %10.3f\n", "one frame alone: load + repaint", median(tBoth));
+    std::printf("%-46s %10.3f %10.3f  of size asked, head and rest read: %.3f\n",
+                "a frame file opened, read once, closed", median(tOneRead), median(tOneRead) / median(tSizedReads),
+                median(tSizedReads));
+    std::printf("%-46s %10.3f\n", "the fine timer period begun and ended", median(tPeriod));
+    std::printf("%-46s %10.3f\n", "the picture's name-change event", median(tNotify));
     std::printf("%-46s %10s %10s %10s\n", "per frame, in the runs above (median / max)", "arrival", "bare", "");
     auto row = [](const char* what, const std::vector<double>& x, const std::vector<double>& y) {
         std::printf("  %-44s %5.2f/%5.2f %5.2f/%5.2f\n", what, median(x), maximum(x), median(y), maximum(y));
