@@ -16,8 +16,8 @@
 //   - the page, its scripts and its module, gzip-compressed.
 //
 // In Firefox ESR and WebKitGTK, through the engine tests' drivers: the
-// arrival, one frame and the first visit's start-up, each against its
-// reference in the same engine.
+// arrival, one frame, and the start-up on a first visit and on a second
+// visit with no network, each against its reference in the same engine.
 //
 //   node bench/web/run.mjs [BUILD_WEB_DIR] [ROUNDS] [ENGINE...]   (default: chromium firefox webkit)
 import { chromium } from '@playwright/test';
@@ -395,6 +395,15 @@ function sizes() {
 }
 
 const row = (cells) => `| ${cells.join(' | ')} |`;
+
+// The parts of start-ups of the page and the bare page, medians from navigation.
+function startUpLine(page, bare) {
+    const parts = (list) => Object.keys(list[0]).filter((k) => k !== 'painted')
+        .map((k) => [k, median(list.map((x) => x[k] ?? NaN))]).sort((x, y) => x[1] - y[1])
+        .map(([k, v]) => `${k} ${v.toFixed(2)}`).join(', ');
+    return `page: ${parts(page)}, frame ${median(page.map((x) => x.painted)).toFixed(2)} ms; `
+        + `bare page: ${parts(bare)}, frame ${median(bare.map((x) => x.painted)).toFixed(2)} ms`;
+}
 const ms = (x) => x.toFixed(2);
 
 // Chromium: every figure, with its network emulation through CDP.
@@ -549,33 +558,33 @@ async function engineFigures(name) {
                 else bareStarts.push(await freshStartUp(engine, `${server.base}bare.html`));
             }
         }
-        // A second visit with no network: a profile visits the page, its
-        // store fills, and the page's own server stops; the bare page stays
-        // on the loopback, as it has no store, and is visited a second time
-        // in the same profile too.
+        // A second visit with no network, each page from its own worker: a
+        // profile visits the page until its store is filled, another the bare
+        // page until its worker controls it, and their server stops.
         const own = await serve({ instrumented: true });
         const offlineGame = `${own.base}web/index.html?seed=1`;
+        const offlineBare = `${own.base}bare.html?worker`;
         const visited = await engine.open({ viewport: { width: 800, height: 600 } });
         await visited.goto(offlineGame);
         await waitFor(visited, storeFilled);
+        const bareVisited = await engine.open({ viewport: { width: 800, height: 600 } });
+        await bareVisited.goto(offlineBare);
+        await waitFor(bareVisited, () => navigator.serviceWorker.controller !== null);
         own.stop();
         const offlineStarts = [];
-        const onlineBareStarts = [];
+        const offlineBareStarts = [];
         for (let i = 0; i < startRounds; ++i) {
             const order = i % 2 ? ['bare', 'game'] : ['game', 'bare'];
             for (const which of order) {
-                if (which === 'game') {
-                    await visited.goto(offlineGame);
-                    await waitFor(visited, shown);
-                    offlineStarts.push(await visited.evaluate(startUpParts));
-                } else {
-                    await visited.goto(`${server.base}bare.html`);
-                    await waitFor(visited, shown);
-                    onlineBareStarts.push(await visited.evaluate(startUpParts));
-                }
+                const [page, url, list] = which === 'game' ? [visited, offlineGame, offlineStarts]
+                    : [bareVisited, offlineBare, offlineBareStarts];
+                await page.goto(url);
+                await waitFor(page, shown);
+                list.push(await page.evaluate(startUpParts));
             }
         }
         await visited.close();
+        await bareVisited.close();
         const a = median(arrivals);
         const b = median(bares);
         // Means: a clock that counts whole milliseconds (WebKit's) gives a
@@ -596,9 +605,13 @@ async function engineFigures(name) {
         console.log(row(['navigation to the first frame showing the start picture; ref.: bare page with one canvas',
             `${ms(st)} ms`, `${ms(bt)} ms`, (st / bt).toFixed(3), '≤ 1.1']));
         const os = median(offlineStarts.map((x) => x.painted));
-        const ob = median(onlineBareStarts.map((x) => x.painted));
-        console.log(row(['the same, second visit with no network; ref.: bare page on the loopback, second visit', `${ms(os)} ms`,
-            `${ms(ob)} ms`, (os / ob).toFixed(3), '≤ 1.1']));
+        const ob = median(offlineBareStarts.map((x) => x.painted));
+        console.log(row(['the same, second visit with no network; ref.: bare page from a minimal worker of its own, offline',
+            `${ms(os)} ms`, `${ms(ob)} ms`, (os / ob).toFixed(3), '≤ 1.1']));
+        console.log();
+        for (const [what, page, bare] of [['Start-up, first visit', starts, bareStarts],
+            ['Start-up, second visit with no network', offlineStarts, offlineBareStarts]])
+            console.log(`${what}: ${startUpLine(page, bare)}`);
     } finally {
         await engine.stop();
         server.stop();

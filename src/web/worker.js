@@ -76,6 +76,24 @@ async function keptFile(request, relative) {
     return (await caches.match(address(relative), { cacheName: filesStore })) ?? fetch(request);
 }
 
+// The page's own files, matched in the store as soon as the page is asked
+// for, each taken by the page's first request for it. Why: the page asks for
+// them only once its markup has come and been read, and in some engines each
+// match is a slow turn to the disk.
+const early = new Map();
+function matchPageFiles() {
+    early.clear();
+    for (const relative of kept) {
+        if (relative !== 'index.html') early.set(relative, caches.match(address(relative), { cacheName: filesStore }));
+    }
+}
+
+async function pageFile(request, relative) {
+    const matched = early.get(relative);
+    early.delete(relative);
+    return (await matched) ?? keptFile(request, relative);
+}
+
 // The page's files from this build's store. Pictures are not answered here:
 // the page reads them from the store itself, and what is not in the store
 // goes to the server as the page asked for it.
@@ -88,7 +106,8 @@ self.addEventListener('fetch', (event) => {
     if (request.mode === 'navigate' && (relative === '' || relative === 'index.html')) {
         // The page whatever its query (?seed=N).
         event.respondWith(keptFile(request, 'index.html'));
+        matchPageFiles();
     } else if (kept.includes(relative) && !url.search) {
-        event.respondWith(keptFile(request, relative));
+        event.respondWith(pageFile(request, relative));
     }
 });
