@@ -492,7 +492,7 @@ async function chromiumFigures() {
         console.log(row(['arrival on Slow 3G with no store (a fetch at every showing, 1 round); ref.: the same with the store',
             `${ms(unstoredArrival)} ms`, `${ms(sa)} ms`, (unstoredArrival / sa).toFixed(1), '']));
         console.log(row(['navigation to the first frame showing the start picture; ref.: bare page with one canvas', `${ms(s)} ms`,
-            `${ms(t)} ms`, (s / t).toFixed(3), '≤ 1.2']));
+            `${ms(t)} ms`, (s / t).toFixed(3), '≤ 1.1']));
         const os = median(offline.page.map((x) => x.painted));
         const ob = median(offline.reference.map((x) => x.painted));
         console.log(row(['the same, second visit with no network; ref.: bare page from a minimal worker of its own, offline',
