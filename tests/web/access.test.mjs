@@ -3,6 +3,7 @@
 // out of the tree, and the picture as an image described in Japanese.
 import { test, expect } from '@playwright/test';
 import { writeFileSync } from 'node:fs';
+import { forcedLookIn } from './fitting.mjs';
 import {
     caption, captions, click, dismissBox, expectBox, idle, mainWindow, openGame, states, tabOrder, title, toneCount,
 } from './panyura.mjs';
@@ -114,52 +115,10 @@ test('the end page is a main landmark with a heading', async ({ page }) => {
     await expect(page.getByRole('main').getByRole('link')).toHaveText('もう一度はじめる');
 });
 
-// High contrast. For each visible control, the pixels of the outermost line
-// on each side of its box that are not in the button-text colour, from a
-// screenshot; and the colour of each caption bar where no text is.
+// High contrast: what a screenshot shows of each control's edges and the captions.
 async function forcedLook(page, selector) {
     const shot = await page.screenshot();
-    return page.evaluate(async ({ base64, selector }) => {
-        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-        const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-        const g = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-        g.drawImage(bitmap, 0, 0);
-        const pixels = g.getImageData(0, 0, bitmap.width, bitmap.height).data;
-        const at = (x, y) => {
-            const i = (y * bitmap.width + x) * 4;
-            return `rgb(${pixels[i]}, ${pixels[i + 1]}, ${pixels[i + 2]})`;
-        };
-        const probe = document.createElement('span');
-        probe.style.color = 'ButtonText';
-        document.body.append(probe);
-        const buttonText = getComputedStyle(probe).color;
-        probe.remove();
-        const edges = {};
-        for (const e of document.querySelectorAll(selector)) {
-            if (!e.checkVisibility()) continue;
-            const r = e.getBoundingClientRect();
-            const left = Math.round(r.left), top = Math.round(r.top), right = Math.round(r.right) - 1, bottom = Math.round(r.bottom) - 1;
-            const misses = { left: 0, top: 0, right: 0, bottom: 0 };
-            for (let y = top; y <= bottom; ++y) {
-                if (at(left, y) !== buttonText) ++misses.left;
-                if (at(right, y) !== buttonText) ++misses.right;
-            }
-            for (let x = left; x <= right; ++x) {
-                if (at(x, top) !== buttonText) ++misses.top;
-                if (at(x, bottom) !== buttonText) ++misses.bottom;
-            }
-            edges[e.id || `${e.closest('dialog')?.id} ${e.className}`] = misses;
-        }
-        const captionColour = (bar) => {
-            const r = bar.getBoundingClientRect();
-            return at(Math.round(r.right) - 30, Math.round(r.top) + 2);
-        };
-        const captions = {
-            window: captionColour(document.querySelector('#window > .caption')),
-            box: [...document.querySelectorAll('dialog[open] .caption')].map(captionColour)[0],
-        };
-        return { edges, captions };
-    }, { base64: shot.toString('base64'), selector });
+    return page.evaluate(forcedLookIn, { base64: shot.toString('base64'), selector });
 }
 
 test('in high contrast every push button and close box keeps its edge, and an inactive caption looks apart', async ({ page }) => {

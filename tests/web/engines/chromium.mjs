@@ -9,8 +9,11 @@ export async function start() {
     return {
         version: browser.version(),
         touch: true,
-        async open({ viewport, touch = false }) {
-            const context = await browser.newContext({ viewport, hasTouch: touch });
+        forcedColors: true,
+        async open({ viewport, touch = false, forcedColors = false }) {
+            const context = await browser.newContext({
+                viewport, hasTouch: touch, forcedColors: forcedColors ? 'active' : 'none',
+            });
             const page = await context.newPage();
             return {
                 goto: async (url) => { await page.goto(url); },

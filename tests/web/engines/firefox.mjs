@@ -19,10 +19,13 @@ export async function start() {
     return {
         version: null,
         touch: true,
-        async open({ viewport, touch = false }) {
+        forcedColors: true,
+        async open({ viewport, touch = false, forcedColors = false }) {
             // A browser of its own per page: a fresh profile, with no worker or store left by another.
+            // Forced colours: the page's colours always replaced by the system's, as high contrast does.
+            const extraPrefsFirefox = forcedColors ? { ...prefs, 'browser.display.document_color_use': 2 } : prefs;
             const browser = await puppeteer.launch({
-                browser: 'firefox', executablePath, headless: true, extraPrefsFirefox: prefs,
+                browser: 'firefox', executablePath, headless: true, extraPrefsFirefox,
             });
             // Automation fault: the first tab of an automated Firefox reports no
             // focus (document.hasFocus() is false, and focus events never come);

@@ -34,9 +34,11 @@ function probe() {
 
 const probeTag = '<script src="engine-probe.js"></script>';
 
-// Serves build/web with the probe loaded first, and `pictures` (a folder) as cg/.
-export async function pageServer(pictures = shippedPictures) {
+// Serves build/web with the probe loaded first, `pictures` (a folder) as cg/,
+// and the style sheet as `sheet` (a function of its text) changes it.
+export async function pageServer(pictures = shippedPictures, sheet = null) {
     const page = readFileSync(path.join(webDir, 'index.html'), 'utf8').replace('<head>', `<head>\n${probeTag}`);
+    const style = sheet && sheet(readFileSync(path.join(webDir, 'panyura.css'), 'utf8'));
     const server = createWebServer({
         root: webDir,
         mounts: { '/cg/': pictures, '/': webDir },
@@ -44,6 +46,11 @@ export async function pageServer(pictures = shippedPictures) {
             if (pathname === '/' || pathname === '/index.html') {
                 response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-cache' });
                 response.end(page);
+                return true;
+            }
+            if (style && pathname === '/panyura.css') {
+                response.writeHead(200, { 'Content-Type': 'text/css; charset=utf-8', 'Cache-Control': 'no-cache' });
+                response.end(style);
                 return true;
             }
             if (pathname === '/engine-probe.js') {

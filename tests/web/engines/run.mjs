@@ -53,12 +53,14 @@ async function play(engine, name, scenario) {
     const cleanups = [];
     const t = {
         base: null,
-        async server(pictures) {
-            const server = await pageServer(pictures);
+        async server(pictures, sheet) {
+            const server = await pageServer(pictures, sheet);
             cleanups.push(server.stop);
             return server;
         },
-        async open({ viewport = { width: 1024, height: 730 }, touch = false, pictures, seed, server } = {}) {
+        async open({
+            viewport = { width: 1024, height: 730 }, touch = false, forcedColors = false, pictures, sheet, seed, server,
+        } = {}) {
             let folder;
             if (pictures) {
                 const copy = pictureFolder();
@@ -66,9 +68,9 @@ async function play(engine, name, scenario) {
                 pictures(copy.folder);
                 folder = copy.folder;
             }
-            const served = server ?? await t.server(folder);
+            const served = server ?? await t.server(folder, sheet);
             t.base = served.base;
-            const page = await engine.open({ viewport, touch });
+            const page = await engine.open({ viewport, touch, forcedColors });
             pages.push(page);
             engine.version ??= page.version;
             const game = new Game(page);
@@ -110,7 +112,8 @@ async function runEngine(name) {
     try {
         for (const scenario of scenarios) {
             if (scenario.needs && !engine[scenario.needs]) {
-                results.set(scenario.name, { skipped: `this engine's driver sends no ${scenario.needs} events` });
+                const skipped = engine.lacks?.[scenario.needs] ?? `this engine's driver has no ${scenario.needs}`;
+                results.set(scenario.name, { skipped });
                 continue;
             }
             const outcome = await play(engine, name, scenario);

@@ -4,9 +4,12 @@
 // returns what the runner compares with Chromium's result of the same
 // scenario in the same run, through `sameAsChromium(mine, chromium)`, which
 // gives the problem found or null. A result's `note` is printed with it.
-import { rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { captionFits, forcedLookIn } from '../fitting.mjs';
 import {
-    differences, frames, pictureFile, readerPixels, seededGame, stampedPixels, startPicturePixels,
+    differences, frames, pictureFile, readerPixels, seededGame, stampedPixels, startPicturePixels, states,
 } from '../panyura.mjs';
 import { check, expectCanvas, poll } from './game.mjs';
 
@@ -220,6 +223,81 @@ async function touchRound(t) {
     check(pointers.length === 4 && pointers.every((p) => p === 'touch'), `pointer types ${pointers.join(', ')}: not touch`);
 }
 
+// The faces a browser may fall back to when the designed one is missing: the
+// one Wine maps it to, the two that Debian and many phones carry, and the
+// platform's default.
+const faces = ['"Ume P Gothic"', '"IPAPGothic"', '"Noto Sans CJK JP"', 'sans-serif'];
+
+// With the page's font list down to one face, every caption fits its control:
+// the five buttons, the window's caption, and a box's OK and text.
+async function captionsFit(t, face) {
+    // Seed 80: the first scolding brings the scold message.
+    const game = await t.open({ seed: 80, sheet: (css) => css.replace(/--font: "[^;]*;/, `--font: ${face};`) });
+    const font = await game.page.evaluate(() => getComputedStyle(document.getElementById('start_b')).fontFamily);
+    const unquoted = (list) => list.replace(/"/g, '');
+    check(unquoted(font) === unquoted(face), `the buttons' font list is ${font}, not ${face}`);
+    const expectFits = (fits, where) => {
+        for (const f of fits) check(f.inside, `${where}: ${f.control}'s text ${f.text} does not fit in ${f.box}`);
+    };
+    expectFits(await captionFits(game.page), 'the window');
+    await game.click('start_b');
+    await game.expectState('Arrived');
+    await game.click('sikaru_b');
+    await game.expectBox('message', 'ムニョロのほっぺに涙がボロボロこぼれた');
+    const inBox = (await captionFits(game.page)).filter((f) => f.control.startsWith('message'));
+    check(inBox.length === 2, 'the open box\'s OK and text are measured');
+    expectFits(inBox, 'the scold message');
+}
+
+// What a screenshot of the page shows in forced colours (see forcedLookIn).
+async function forcedLook(game, selector) {
+    const dir = mkdtempSync(path.join(tmpdir(), 'panyura-shot-'));
+    try {
+        const file = path.join(dir, 'shot.png');
+        await game.page.screenshot(file);
+        return await game.page.evaluate(forcedLookIn, { base64: readFileSync(file).toString('base64'), selector });
+    } finally {
+        rmSync(dir, { recursive: true, force: true });
+    }
+}
+
+// In forced colours every push button and close box shown has an edge in the
+// button-text colour on all four sides, in each state and in a box; the
+// window's caption looks apart while a box holds the focus.
+async function forcedColours(t) {
+    // Seed 80: the first scolding brings the scold message.
+    const game = await t.open({ seed: 80, forcedColors: true });
+    check(await game.page.evaluate(() => matchMedia('(forced-colors: active)').matches), 'forced colours are not active');
+    const controls = '#close, #client button, dialog[open] .caption .close';
+    const framed = (edges, where) => {
+        for (const [control, misses] of Object.entries(edges)) {
+            const sides = Object.entries(misses).filter(([, n]) => n).map(([side, n]) => `${side} ${n} px`);
+            check(!sides.length, `${where}: ${control}'s edge is not in the button-text colour: ${sides.join(', ')}`);
+        }
+    };
+    let active;
+    for (const [state, next] of [['Waiting', 'start_b'], ['Arrived', 'sikaru_b'], ['Scolded', 'yameru_b'], ['Answered', null]]) {
+        await game.expectState(state);
+        const { edges, captions } = await forcedLook(game, controls);
+        const shown = Object.keys(edges).sort().join(' ');
+        check(shown === ['close', ...states[state]].sort().join(' '), `${state}: controls measured ${shown}`);
+        framed(edges, state);
+        active ??= captions.window;
+        check(captions.window === active, `${state}: the window's caption is ${captions.window}, not ${active}`);
+        if (!next) break;
+        await game.click(next);
+        if (next === 'sikaru_b') {
+            await game.expectBox('message', 'ムニョロのほっぺに涙がボロボロこぼれた');
+            const box = await forcedLook(game, controls);
+            check(box.edges['message close'], 'the box\'s close box is not measured');
+            framed({ 'the box\'s close box': box.edges['message close'] }, 'the scold message');
+            check(box.captions.box === active, `the box's caption is ${box.captions.box}, not the active ${active}`);
+            check(box.captions.window !== active, `the window's caption under the box is ${active}, as when active`);
+            await game.dismissBox('message');
+        }
+    }
+}
+
 export const scenarios = [
     ...viewports.map((viewport) => ({
         name: `a whole seeded game by mouse at ${viewport.width} × ${viewport.height}`,
@@ -231,4 +309,6 @@ export const scenarios = [
     { name: 'offline after one visit, with the store', run: offline },
     ...errorCases.map((c) => ({ name: `the error text for ${c.what}`, run: (t) => errorBox(t, c) })),
     { name: 'touch taps', needs: 'touch', run: touchRound },
+    ...faces.map((face) => ({ name: `every caption fits its control in ${face}`, run: (t) => captionsFit(t, face) })),
+    { name: 'forced colours frame every button', needs: 'forcedColors', run: forcedColours },
 ];

@@ -118,6 +118,12 @@ export async function start() {
         version: null,
         // WebKitWebDriver sends no touch events: its pointer actions are mouse only.
         touch: false,
+        // WebKitGTK has no setting or driver capability that forces colours.
+        forcedColors: false,
+        lacks: {
+            touch: 'WebKitWebDriver sends no touch events',
+            forcedColors: 'WebKitGTK has no switch for forced colours',
+        },
         async open({ viewport }) {
             const { driver, session } = await newSession(env, viewport);
             const actions = () => session.actions({ async: true });
