@@ -9,7 +9,7 @@
 //   page_maker style SHEET       the style sheet without its comments, followed
 //                                by its rules from the tables
 //   page_maker codes             the script that numbers what crosses between
-//                                the module and the page, put in front of page.js
+//                                the module and the page, put in front of the page's scripts
 #include "form_definition.h"
 #include "page_codes.h"
 #include "page_colours.h"

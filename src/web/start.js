@@ -4,7 +4,7 @@
 'use strict';
 
 // --- Input before the module has loaded ---------------------------------------
-// Kept until the module has loaded, which then answers it in order (page.js,
+// Kept until the module has loaded, which then answers it in order (input.js,
 // handleEvent).
 {
     const early = [];
