@@ -4,7 +4,7 @@
 // (14 x 10 ms) and against a bare loop that only sleeps 10 ms and repaints
 // the same picture box 14 times: a second main window of the same size,
 // showing a picture loaded once, repainted with InvalidateRect + UpdateWindow
-// under timeBeginPeriod(1). Rounds of the two are interleaved.
+// under the 1 ms timer period (FineTimerPeriod). Rounds of the two are interleaved.
 //
 // Also: the time of one frame's load and repaint alone, and the longest gap
 // between two frames, so a pause stretched to a timer tick (15.6 ms) shows;

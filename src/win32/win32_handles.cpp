@@ -8,6 +8,18 @@ namespace panyura::win32 {
 
 namespace {
 
+// Why ntdll first: timeBeginPeriod(1) is this call underneath, and ntdll is in
+// every process already, while winmm.dll and the DLLs it brings add some
+// 0.4 MB to the working set. Resolution is in units of 100 ns.
+using ResolutionCall = LONG(NTAPI*)(ULONG resolution, BOOLEAN set, ULONG* current);
+constexpr ULONG oneMillisecond = 10000;
+
+ResolutionCall resolutionCall() noexcept
+{
+    static const auto call = systemFunction<ResolutionCall>(GetModuleHandleW(L"ntdll.dll"), "NtSetTimerResolution");
+    return call;
+}
+
 using PeriodCall = MMRESULT(WINAPI*)(UINT);
 
 struct PeriodCalls {
@@ -15,9 +27,8 @@ struct PeriodCalls {
     PeriodCall end = nullptr;
 };
 
-// Loads winmm.dll (from the system folder only) at the first pause that asks
-// for the fine period; it then stays loaded. Why not at start-up: it cost a
-// measurable part of the time to the first paint. When it cannot be loaded,
+// Loads winmm.dll (from the system folder only) the first time ntdll refuses
+// the fine period; it then stays loaded. When it cannot be loaded either,
 // pauses run at the default period.
 const PeriodCalls& periodCalls() noexcept
 {
@@ -32,15 +43,23 @@ const PeriodCalls& periodCalls() noexcept
     return calls;
 }
 
+FineTimerPeriod::Source beginFinePeriod() noexcept
+{
+    ULONG current = 0;
+    if (resolutionCall() && resolutionCall()(oneMillisecond, TRUE, &current) >= 0) return FineTimerPeriod::Source::ntdll;
+    if (periodCalls().begin && periodCalls().begin(1) == TIMERR_NOERROR) return FineTimerPeriod::Source::winmm;
+    return FineTimerPeriod::Source::none;
+}
+
 }  // namespace
 
-FineTimerPeriod::FineTimerPeriod() noexcept : active_(periodCalls().begin && periodCalls().begin(1) == TIMERR_NOERROR)
-{
-}
+FineTimerPeriod::FineTimerPeriod() noexcept : source_(beginFinePeriod()) {}
 
 FineTimerPeriod::~FineTimerPeriod()
 {
-    if (active_) periodCalls().end(1);
+    ULONG current = 0;
+    if (source_ == Source::ntdll) resolutionCall()(oneMillisecond, FALSE, &current);
+    if (source_ == Source::winmm) periodCalls().end(1);
 }
 
 }  // namespace panyura::win32

@@ -130,17 +130,19 @@ private:
 };
 
 // Asks for 1 ms timer resolution while it lives, so that Sleep(10) lasts 10 ms
-// and not a whole 15.6 ms tick. The first one loads winmm.dll; where that DLL
-// cannot be loaded, nothing changes.
+// and not a whole 15.6 ms tick: from ntdll, or where ntdll refuses, through
+// winmm.dll, loaded then. Where neither grants it, nothing changes.
 class FineTimerPeriod {
 public:
+    enum class Source { none, ntdll, winmm };
     FineTimerPeriod() noexcept;
     FineTimerPeriod(const FineTimerPeriod&) = delete;
     FineTimerPeriod& operator=(const FineTimerPeriod&) = delete;
     ~FineTimerPeriod();
+    Source source() const { return source_; }
 
 private:
-    bool active_;
+    Source source_;
 };
 
 }  // namespace panyura::win32

@@ -324,7 +324,7 @@ def play(session, args):
             session.click(*centre(button(state, START)["rect"]))
             state = session.wait_for("arrived: only the scold button", showing(SIKARU))
             if rounds == 1:
-                check(state["owner"]["timerLibrary"], "the arrival's pauses have loaded winmm.dll")
+                check(not state["owner"]["timerLibrary"], "the arrival's pauses get the fine period without winmm.dll")
             shot = session.screenshot("arrived")
             check_picture(shot, state, cg, ["14"], "after the arrival")
 

@@ -131,15 +131,11 @@ TEST_CASE("the resources: version information and a system-DPI-aware, long-path-
     CHECK(longPaths < settingsEnd);
 }
 
-TEST_CASE("the fine timer period loads winmm.dll from the system folder, when first asked for")
+TEST_CASE("the fine timer period comes from ntdll, without loading winmm.dll")
 {
     {
         const panyura::win32::FineTimerPeriod fine;
+        CHECK(fine.source() == panyura::win32::FineTimerPeriod::Source::ntdll);
     }
-    HMODULE winmm = GetModuleHandleW(L"winmm.dll");
-    REQUIRE(winmm);
-    wchar_t loaded[MAX_PATH] = {}, system[MAX_PATH] = {};
-    GetModuleFileNameW(winmm, loaded, MAX_PATH);
-    GetSystemDirectoryW(system, MAX_PATH);
-    CHECK(CompareStringOrdinal(loaded, static_cast<int>(wcslen(system)), system, -1, TRUE) == CSTR_EQUAL);
+    CHECK_FALSE(GetModuleHandleW(L"winmm.dll"));
 }

@@ -1,10 +1,9 @@
 // Loads winmm.dll one way and exits; run beside a planted DLL.
 //   dll_probe full-path   LoadLibraryW with winmm's full path in the system folder
-//   dll_probe timer       the fine timer period, as a handler's first pause asks for it
-//   dll_probe program     the program's start-up setting first, then the fine timer period
+//   dll_probe library     loadSystemLibrary, as the program loads a DLL after start-up
+//   dll_probe program     the program's start-up setting first, then loadSystemLibrary
 // Exits with 0 when winmm.dll was loaded, 1 when not, 2 for a wrong argument.
 #include "system_library.h"
-#include "win32_handles.h"
 
 #include <windows.h>
 
@@ -20,9 +19,9 @@ int wmain(int argc, wchar_t** argv)
         if (length == 0 || length >= MAX_PATH - 12) return 1;
         lstrcatW(path, L"\\winmm.dll");
         LoadLibraryW(path);
-    } else if (how == L"timer" || how == L"program") {
+    } else if (how == L"library" || how == L"program") {
         if (how == L"program") panyura::win32::searchDllsInSystemFolderOnly();
-        const panyura::win32::FineTimerPeriod fine;
+        panyura::win32::loadSystemLibrary(L"winmm.dll");
     } else {
         return 2;
     }

@@ -75,7 +75,7 @@ TEST_CASE("a dependency of winmm.dll planted beside the program is never loaded"
         CHECK(runProbe(L"full-path") == 0);
         REQUIRE(planted());
     }
-    for (const wchar_t* how : {L"timer", L"program"}) {
+    for (const wchar_t* how : {L"library", L"program"}) {
         INFO(std::string(how, how + lstrlenW(how)));
         CHECK(runProbe(how) == 0);
         CHECK_FALSE(planted());
