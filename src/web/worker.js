@@ -42,12 +42,29 @@ async function fillPictures() {
     }));
 }
 
+// A stored answer's headers, without those of the body as it came over the
+// network: the body stored is the decoded one, of another length.
+const storedHeaders = (response) => [...response.headers]
+    .filter(([name]) => name !== 'content-length' && name !== 'content-encoding');
+
+// The page as this worker answers it: without the preloads of the module and
+// its script. They save a first visit over a slow link a round trip; from
+// this worker's store the files come at once when the page asks, and the
+// preloads' answers would only lie on the way to the first frame.
+async function storePageWithoutPreloads(files) {
+    const page = await files.match(address('index.html'));
+    const markup = (await page.text()).replace(/<link rel="preload"[^>]*>\n?/g, '');
+    const { status, statusText } = page;
+    await files.put(address('index.html'), new Response(markup, { status, statusText, headers: storedHeaders(page) }));
+}
+
 // The page and its files must all be had, or this build is not installed.
 // `no-cache` lets the browser's HTTP cache answer with what it already
 // holds, once the server has said it is current.
 async function fill() {
     const files = await caches.open(filesStore);
     await files.addAll(kept.map((relative) => new Request(address(relative), { cache: 'no-cache' })));
+    await storePageWithoutPreloads(files);
     await fillPictures();
 }
 

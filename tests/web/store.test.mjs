@@ -122,11 +122,14 @@ for (const under of ['/', '/あそび場/ぱにゅら 1.0/']) {
     test(`a whole game with no network after one visit, and a reload with none, under ${under}`, async ({ page, context }, testInfo) => {
         await withServer(testInfo, { under }, async (server) => {
             await openGame(page, { seed: 5, base: server.base });
+            await expect(preloads(page), 'the page from the server preloads the module and its script').toHaveCount(2);
             await expectStoreFilled(page);
             await offlineGame(page, context, server, testInfo);
         });
     });
 }
+
+const preloads = (page) => page.locator('link[rel="preload"]');
 
 // With the server gone and no network: a whole game of seed 5, then a
 // reload and an arrival.
@@ -154,6 +157,7 @@ async function offlineGame(page, context, server, testInfo) {
     await page.reload();
     await idle(page);
     await expectState(page, 'Waiting');
+    await expect(preloads(page), 'the page from the worker asks for its files as it needs them').toHaveCount(0);
     await arrive(page);
     await expectState(page, 'Arrived');
     await expectPicture(page, '14', 'frame 14 after a reload with no network');
