@@ -122,14 +122,32 @@ for (const under of ['/', '/あそび場/ぱにゅら 1.0/']) {
     test(`a whole game with no network after one visit, and a reload with none, under ${under}`, async ({ page, context }, testInfo) => {
         await withServer(testInfo, { under }, async (server) => {
             await openGame(page, { seed: 5, base: server.base });
-            await expect(preloads(page), 'the page from the server preloads the module and its script').toHaveCount(2);
             await expectStoreFilled(page);
             await offlineGame(page, context, server, testInfo);
         });
     });
 }
 
-const preloads = (page) => page.locator('link[rel="preload"]');
+// The page from the server preloads the module and its script, for a first
+// visit over a slow link; the page the worker answers asks for them when its
+// first script does, as they come from the store at once.
+test('the page from the worker has no preloads, the page from the server has them', async ({ page, context }, testInfo) => {
+    await withServer(testInfo, {}, async (server) => {
+        const preloads = page.locator('link[rel="preload"]');
+        await openGame(page, { seed: 1, base: server.base });
+        await expect(preloads, 'from the server').toHaveCount(2);
+        await expectStoreFilled(page);
+        await visit(page, server.base);
+        await expect(preloads, 'from the worker').toHaveCount(0);
+        await server.close();
+        await context.setOffline(true);
+        await page.reload();
+        await idle(page);
+        await expect(preloads, 'from the worker, offline').toHaveCount(0);
+        await arrive(page);
+        await expectPicture(page, '14', 'frame 14 offline');
+    });
+});
 
 // With the server gone and no network: a whole game of seed 5, then a
 // reload and an arrival.
@@ -157,7 +175,6 @@ async function offlineGame(page, context, server, testInfo) {
     await page.reload();
     await idle(page);
     await expectState(page, 'Waiting');
-    await expect(preloads(page), 'the page from the worker asks for its files as it needs them').toHaveCount(0);
     await arrive(page);
     await expectState(page, 'Arrived');
     await expectPicture(page, '14', 'frame 14 after a reload with no network');
