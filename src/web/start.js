@@ -94,10 +94,11 @@ if (typeof HTMLDialogElement !== 'function' || typeof HTMLDialogElement.prototyp
 
 // --- The start picture ---------------------------------------------------------
 // The page's markup carries it, so that the first frame shows it before this
-// script has come; drawn into the canvas here, it is what the module draws over.
+// script has come; drawn into the canvas, it is what the module draws over.
 // Each of its paths is one colour's whole-pixel rectangles: filled in order at
-// the canvas's own size, they give the same pixels, unsmoothed.
-{
+// the canvas's own size, they give the same pixels, unsmoothed. Drawn with the
+// texts, in the second frame: the first shows the markup, and needs none of it.
+const drawStartPicture = () => {
     const canvas = document.getElementById('picture');
     const markup = document.getElementById('start-picture');
     const g = canvas.getContext('2d');
@@ -106,7 +107,7 @@ if (typeof HTMLDialogElement !== 'function' || typeof HTMLDialogElement.prototyp
         g.fill(new Path2D(path.getAttribute('d')));
     }
     markup.remove();
-}
+};
 
 // --- The texts, then the module ------------------------------------------------
 // The texts follow in the next frame, as a window's controls paint after it
@@ -170,6 +171,7 @@ if (typeof HTMLDialogElement !== 'function' || typeof HTMLDialogElement.prototyp
         document.head.append(script);
     };
     requestAnimationFrame(() => requestAnimationFrame(() => {
+        drawStartPicture();
         showTexts();
         // As a file, the browser lets the page fetch neither its module nor its pictures.
         if (location.protocol === 'file:') showNote('file-note');
