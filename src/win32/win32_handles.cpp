@@ -46,7 +46,8 @@ const PeriodCalls& periodCalls() noexcept
 FineTimerPeriod::Source beginFinePeriod() noexcept
 {
     ULONG current = 0;
-    if (resolutionCall() && resolutionCall()(oneMillisecond, TRUE, &current) >= 0) return FineTimerPeriod::Source::ntdll;
+    if (resolutionCall() && resolutionCall()(oneMillisecond, TRUE, &current) >= 0)
+        return FineTimerPeriod::Source::ntdll;
     if (periodCalls().begin && periodCalls().begin(1) == TIMERR_NOERROR) return FineTimerPeriod::Source::winmm;
     return FineTimerPeriod::Source::none;
 }
