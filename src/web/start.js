@@ -163,7 +163,8 @@ const drawStartPicture = () => {
     };
     addEventListener('error', loadFailed);
     addEventListener('unhandledrejection', loadFailed);
-    // The module, fetched since the page's head, runs once the window is on screen.
+    // The module, fetched since the page's head (or from the worker's store, at
+    // once), runs once the window is on screen.
     const startModule = () => {
         const script = document.createElement('script');
         script.src = 'panyura.js';
