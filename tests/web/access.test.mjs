@@ -58,7 +58,7 @@ test('a button pressed by assistive technology, without a pointer, is clicked an
     await idle(page);
     await expect(page.getByRole('button', { name: captions.yameru_b, exact: true })).toHaveCount(1);
     // The clicks were gestures: the sound woke, and the scolding beeped.
-    expect(await page.evaluate(() => window.__audioContexts)).toBe(1);
+    expect(await page.evaluate(() => window.__audioContexts.length)).toBe(1);
     expect(await toneCount(page)).toBe(1);
 });
 

@@ -11,7 +11,7 @@ test('a whole seeded game to the farewell: states, pictures, messages, beeps and
     await openGame(page, { seed: seededGame.seed });
     await expectCanvasEquals(page, startPicturePixels(), 'start picture');
     await snap(page, testInfo, '0-waiting');
-    expect(await page.evaluate(() => window.__audioContexts), 'no sound before the first gesture').toBe(0);
+    expect(await page.evaluate(() => window.__audioContexts.length), 'no sound before the first gesture').toBe(0);
     let beeps = 0;
 
     for (const [i, round] of seededGame.rounds.entries()) {
@@ -71,7 +71,7 @@ test('a whole seeded game to the farewell: states, pictures, messages, beeps and
         await expect(page.locator('#ended')).toBeVisible();
         await snap(page, testInfo, step('ended'));
     }
-    expect(await page.evaluate(() => window.__audioContexts), 'one AudioContext for all sounds').toBe(1);
+    expect(await page.evaluate(() => window.__audioContexts.length), 'one AudioContext for all sounds').toBe(1);
 });
 
 test.describe('by touch', () => {

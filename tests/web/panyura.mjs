@@ -37,11 +37,12 @@ export const frames = Array.from({ length: 14 }, (_, i) => String(i + 1));
 // button row, and the one column that both answers share.
 export const row = { y: 329, left: 75, right: 225, middle: 150, shared: 152 };
 
-// Counts every tone the page starts and the AudioContexts it makes, noting
-// which boxes were open at that moment.
+// Notes every tone the page starts, with the boxes open at that moment, and
+// every AudioContext it makes. Runs in the page before its own scripts, in the
+// Chromium tests and in the engine scenarios alike.
 export function countTones() {
     window.__tones = [];
-    window.__audioContexts = 0;
+    window.__audioContexts = [];
     const start = OscillatorNode.prototype.start;
     OscillatorNode.prototype.start = function (...args) {
         const open = [...document.querySelectorAll('dialog')].filter((d) => d.open).map((d) => d.id);
@@ -54,7 +55,7 @@ export function countTones() {
         window[name] = class extends Real {
             constructor(...args) {
                 super(...args);
-                window.__audioContexts += 1;
+                window.__audioContexts.push(this);
             }
         };
     }

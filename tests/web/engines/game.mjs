@@ -5,31 +5,15 @@ import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'no
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { createWebServer, listen } from '../../../tools/web-server.mjs';
-import { canvasPixels, differences, shippedPictures, states, tabOrder, webDir } from '../panyura.mjs';
+import { canvasPixels, countTones, differences, shippedPictures, states, tabOrder, webDir } from '../panyura.mjs';
 
 // Runs first in the page, before its own scripts, in every engine alike
-// (WebDriver classic has no script that runs at each new document): counts
-// the AudioContexts made, the tones started, and the pointer types that came.
-function probe() {
-    window.__tones = [];
-    window.__audioContexts = [];
+// (WebDriver classic has no script that runs at each new document): the
+// tones and AudioContexts as the Chromium tests count them, and the pointer
+// types that came.
+function countPointers() {
     window.__pointers = [];
     addEventListener('pointerdown', (e) => window.__pointers.push(e.pointerType), true);
-    const start = OscillatorNode.prototype.start;
-    OscillatorNode.prototype.start = function (...args) {
-        window.__tones.push(performance.now());
-        return start.apply(this, args);
-    };
-    for (const name of ['AudioContext', 'webkitAudioContext']) {
-        const Real = window[name];
-        if (!Real) continue;
-        window[name] = class extends Real {
-            constructor(...args) {
-                super(...args);
-                window.__audioContexts.push(this);
-            }
-        };
-    }
 }
 
 const probeTag = '<script src="engine-probe.js"></script>';
@@ -55,7 +39,7 @@ export async function pageServer(pictures = shippedPictures, sheet = null) {
             }
             if (pathname === '/engine-probe.js') {
                 response.writeHead(200, { 'Content-Type': 'text/javascript', 'Cache-Control': 'no-cache' });
-                response.end(`(${probe})();\n`);
+                response.end(`(${countTones})();\n(${countPointers})();\n`);
                 return true;
             }
             return false;
