@@ -68,8 +68,26 @@ async function fill() {
     await fillPictures();
 }
 
+// The page's own files (not the page, which is asked for with its query),
+// for engines that can answer them from this build's store themselves: then
+// no request waits on this worker's turn, and a missing file goes to the
+// server. A route that cannot be added leaves the request to the fetch
+// handler below.
+function routePageFiles(event) {
+    if (!event.addRoutes) return Promise.resolve();
+    const { protocol, hostname, port, pathname } = scope;
+    const routes = kept.filter((relative) => relative !== 'index.html').map((relative) => ({
+        condition: {
+            urlPattern: { protocol: protocol.slice(0, -1), hostname, port, pathname: pathname + relative, search: '' },
+            requestMethod: 'GET',
+        },
+        source: { cacheName: filesStore },
+    }));
+    return event.addRoutes(routes).catch(() => {});
+}
+
 self.addEventListener('install', (event) => {
-    event.waitUntil(fill().then(() => self.skipWaiting()));
+    event.waitUntil(Promise.all([routePageFiles(event), fill()]).then(() => self.skipWaiting()));
 });
 
 // The page asks when it finds the picture store gone (a user or a script
@@ -96,7 +114,9 @@ async function keptFile(request, relative) {
 // The page's own files, matched in the store as soon as the page is asked
 // for, each taken by the page's first request for it. Why: the page asks for
 // them only once its markup has come and been read, and in some engines each
-// match is a slow turn to the disk.
+// match is a slow turn to the disk. They are made even where the files are
+// routed to the store: WebKitGTK takes the routes and still sends the
+// requests here.
 const early = new Map();
 function matchPageFiles() {
     early.clear();
