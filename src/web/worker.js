@@ -73,8 +73,9 @@ async function fill() {
 // no request waits on this worker's turn, and a missing file goes to the
 // server. A route that cannot be added leaves the request to the fetch
 // handler below.
+const routesPageFiles = 'addRoutes' in (self.InstallEvent?.prototype ?? {});
 function routePageFiles(event) {
-    if (!event.addRoutes) return Promise.resolve();
+    if (!routesPageFiles) return Promise.resolve();
     const { protocol, hostname, port, pathname } = scope;
     const routes = kept.filter((relative) => relative !== 'index.html').map((relative) => ({
         condition: {
@@ -114,9 +115,8 @@ async function keptFile(request, relative) {
 // The page's own files, matched in the store as soon as the page is asked
 // for, each taken by the page's first request for it. Why: the page asks for
 // them only once its markup has come and been read, and in some engines each
-// match is a slow turn to the disk. They are made even where the files are
-// routed to the store: WebKitGTK takes the routes and still sends the
-// requests here.
+// match is a slow turn to the disk. Where the files are routed, none of
+// these would be taken, and they only hold up the page's own answer.
 const early = new Map();
 function matchPageFiles() {
     early.clear();
@@ -143,7 +143,7 @@ self.addEventListener('fetch', (event) => {
     if (request.mode === 'navigate' && (relative === '' || relative === 'index.html')) {
         // The page whatever its query (?seed=N).
         event.respondWith(keptFile(request, 'index.html'));
-        matchPageFiles();
+        if (!routesPageFiles) matchPageFiles();
     } else if (kept.includes(relative) && !url.search) {
         event.respondWith(pageFile(request, relative));
     }
