@@ -68,27 +68,8 @@ async function fill() {
     await fillPictures();
 }
 
-// The page's own files (not the page, which is asked for with its query),
-// for engines that can answer them from this build's store themselves: then
-// no request waits on this worker's turn, and a missing file goes to the
-// server. A route that cannot be added leaves the request to the fetch
-// handler below.
-const routesPageFiles = 'addRoutes' in (self.InstallEvent?.prototype ?? {});
-function routePageFiles(event) {
-    if (!routesPageFiles) return Promise.resolve();
-    const { protocol, hostname, port, pathname } = scope;
-    const routes = kept.filter((relative) => relative !== 'index.html').map((relative) => ({
-        condition: {
-            urlPattern: { protocol: protocol.slice(0, -1), hostname, port, pathname: pathname + relative, search: '' },
-            requestMethod: 'GET',
-        },
-        source: { cacheName: filesStore },
-    }));
-    return event.addRoutes(routes).catch(() => {});
-}
-
 self.addEventListener('install', (event) => {
-    event.waitUntil(Promise.all([routePageFiles(event), fill()]).then(() => self.skipWaiting()));
+    event.waitUntil(fill().then(() => self.skipWaiting()));
 });
 
 // The page asks when it finds the picture store gone (a user or a script
@@ -115,8 +96,7 @@ async function keptFile(request, relative) {
 // The page's own files, matched in the store as soon as the page is asked
 // for, each taken by the page's first request for it. Why: the page asks for
 // them only once its markup has come and been read, and in some engines each
-// match is a slow turn to the disk. Where the files are routed, none of
-// these would be taken, and they only hold up the page's own answer.
+// match is a slow turn to the disk.
 const early = new Map();
 function matchPageFiles() {
     early.clear();
@@ -143,7 +123,7 @@ self.addEventListener('fetch', (event) => {
     if (request.mode === 'navigate' && (relative === '' || relative === 'index.html')) {
         // The page whatever its query (?seed=N).
         event.respondWith(keptFile(request, 'index.html'));
-        if (!routesPageFiles) matchPageFiles();
+        matchPageFiles();
     } else if (kept.includes(relative) && !url.search) {
         event.respondWith(pageFile(request, relative));
     }

@@ -149,32 +149,6 @@ test('the page from the worker has no preloads, the page from the server has the
     });
 });
 
-// The page's own files are routed to the build's store, so Chromium answers
-// them without waiting on the worker; a file the store has lost must still
-// come, from the server.
-test('the page\'s files come from the store by its routes, and one the store lost from the server', async ({ page }, testInfo) => {
-    await withServer(testInfo, {}, async (server) => {
-        const sources = () => page.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource')
-            .filter((r) => /\/(panyura\.css|start\.js|panyura\.js|panyura\.wasm)$/.test(r.name))
-            .map((r) => [r.name.split('/').pop(), `${r.workerMatchedSourceType} ${r.workerFinalSourceType} ${r.responseStatus}`])));
-        await openGame(page, { seed: 1, base: server.base });
-        await expectStoreFilled(page);
-        await visit(page, server.base);
-        expect(await sources()).toEqual({
-            'panyura.css': 'cache cache 200', 'start.js': 'cache cache 200',
-            'panyura.js': 'cache cache 200', 'panyura.wasm': 'cache cache 200',
-        });
-        await page.evaluate(async (pictures) => {
-            const files = (await caches.keys()).find((n) => n.startsWith('panyura-') && n !== pictures);
-            await (await caches.open(files)).delete(new URL('start.js', location.href).href);
-        }, pictureStore);
-        await visit(page, server.base);
-        expect((await sources())['start.js'], 'start.js from the server').toBe('cache network 200');
-        await arrive(page);
-        await expectPicture(page, '14');
-    });
-});
-
 // With the server gone and no network: a whole game of seed 5, then a
 // reload and an arrival.
 async function offlineGame(page, context, server, testInfo) {
