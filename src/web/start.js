@@ -134,17 +134,20 @@ const drawStartPicture = () => {
     const showTexts = () => {
         document.documentElement.classList.add('texts');
         scaleWithText();
-        for (const button of document.querySelectorAll('#client button')) {
-            const text = button.firstChild;
-            const hidden = button.hidden;
-            button.hidden = false;
-            // Layout sizes, which the window's fit-to-screen scale leaves alone.
-            const spareX = button.offsetWidth - text.offsetWidth;
-            const spareY = button.offsetHeight - text.offsetHeight;
-            text.style.left = `${spareX - Math.floor(spareX / 2)}px`;
-            text.style.top = `${spareY - Math.floor(spareY / 2)}px`;
-            button.hidden = hidden;
-        }
+        // All shown, then all measured, then all placed: one layout for the
+        // five, as each button has its own place and size.
+        const buttons = [...document.querySelectorAll('#client button')];
+        const hidden = buttons.map((button) => button.hidden);
+        for (const button of buttons) button.hidden = false;
+        // Layout sizes, which the window's fit-to-screen scale leaves alone.
+        const spares = buttons.map((button) => [button.offsetWidth - button.firstChild.offsetWidth,
+            button.offsetHeight - button.firstChild.offsetHeight]);
+        buttons.forEach((button, i) => {
+            const [spareX, spareY] = spares[i];
+            button.firstChild.style.left = `${spareX - Math.floor(spareX / 2)}px`;
+            button.firstChild.style.top = `${spareY - Math.floor(spareY / 2)}px`;
+            button.hidden = hidden[i];
+        });
     };
     // Instead of a button that would do nothing, the window says why.
     const showNote = (id) => {
