@@ -1,6 +1,6 @@
 // The page's first script. It runs once the window's markup is in place
-// (index.html loads it deferred): the window and its start picture are on
-// screen with the style sheet alone, and need not wait for it.
+// (index.html loads it async, after all of it): the window and its start
+// picture are on screen with the style sheet alone, and need not wait for it.
 'use strict';
 
 // --- Input before the module has loaded ---------------------------------------
